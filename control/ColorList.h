@@ -1,0 +1,91 @@
+// ColorList: one list on one picture surface and one scroll bar, over the
+// owner's array of rows. Forwards style building to the engine's style
+// table, redraws, prints, switches the wheel hook and turns the raw input of
+// its surface and scroll bar into five events of its own.
+#pragma once
+
+#include "../engine/KXGRID.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ColorList : private KXGRID::SurfaceEvents, private KXGRID::ScrollBarEvents {
+public:
+    using Color = KXGRID::Color;
+
+    ColorList() = default;
+    ColorList(const ColorList&) = delete;
+    ColorList& operator=(const ColorList&) = delete;
+    ~ColorList() override;
+
+    // Events, raised synchronously from the input handlers; a receiver may
+    // call the control again.
+    std::function<void(int32_t ListIndex)> KeyPress;
+    std::function<void(int32_t ListIndex)> KeyDown;
+    std::function<void(int32_t ListIndex, uint8_t ColIndex)> Click;
+    std::function<void(int32_t ListIndex)> MouseMove;
+    std::function<void(int32_t TopIndex)> Scroll;
+
+    void SetObjects(KXGRID::Surface& Pic, KXGRID::ScrollBar& Scrl);
+    void ColsSeparator(const std::string& Separator);
+    const std::string& ColsSeparator() const;
+    void CreateStyle(uint8_t LinesStep, uint8_t ColsCount);
+    void AddStyleColors(Color BackColor, Color FirstItemBackColor, Color SelectionBackColor,
+                        Color Line1Color, Color Line2Color);
+    void AddItemStyle(uint8_t ItemIndex, bool NextLine, Color ForeColor, bool Bold, bool Italic,
+                      bool UnderLine, const std::string& TextBefore = {},
+                      const std::string& TextAfter = {}, int32_t X = 0, uint8_t ShowAs = 0);
+    void CurrentStyle(int32_t StyleIndex);
+    int32_t CurrentStyle() const;
+    // The control refers to the owner's array itself and sees every later
+    // resize and refill; the owner keeps it alive.
+    void SetArray(std::vector<std::string>& v);
+    void Start();
+    int32_t TopItem() const;
+    void Refresh();
+    int32_t StyleCount() const;
+    // The style table never shrinks (indices must stay valid for the whole
+    // run), so this leaves it as it is.
+    void RemoveLastStyle();
+    // Prints NumOfPages whole pages from TopItem; writes back 0 and the first
+    // item after the last page. Nothing happens for NumOfPages below 1.
+    void PrintPages(int32_t& TopItem, int32_t& NumOfPages);
+    void PrintPages(int32_t& TopItem);
+    // Prints the items TopItem to TopItem + RowsCount on one page; a StyleIndex
+    // of -1 becomes the current style and is written back.
+    void PrintLines(int32_t& TopItem, int32_t& RowsCount, int32_t& StyleIndex);
+    void PrintLines(int32_t& TopItem, int32_t& RowsCount);
+    void List_MouseWheel(bool On_Off);
+    void ScrollBar_MouseWheel(bool On_Off);
+
+    // State the tests and the owner may look at.
+    int32_t SelectedSlot() const { return SelectedSlot_; }
+    bool Dragging() const { return Dragging_; }
+    int32_t DragColumn() const { return DragColumn_; }
+
+private:
+    // Surface notifications.
+    void OnKeyDown(int16_t keyCode, int16_t shift) override;
+    void OnKeyPress(int16_t keyAscii) override;
+    void OnMouseMove(int16_t button, int16_t shift, float x, float y) override;
+    void OnMouseUp(int16_t button, int16_t shift, float x, float y) override;
+    void OnResize() override;
+    // Scroll bar notifications.
+    void OnChange() override;
+    void OnScroll() override;
+
+    void RedrawList();
+    void UpdateLargeChange();
+    const std::vector<std::string>& Rows() const;
+
+    KXGRID::Surface* CList_ = nullptr;
+    KXGRID::ScrollBar* ScrollBar_ = nullptr;
+    std::string Separator_;
+    int32_t CurrentStyle_ = 0;
+    std::vector<std::string>* RowArray_ = nullptr;
+    int32_t SelectedSlot_ = 0;
+    bool Dragging_ = false;
+    int32_t DragColumn_ = 0;
+};

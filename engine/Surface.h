@@ -1,0 +1,156 @@
+// The abstract picture surface, vertical scroll bar and printer that the list
+// engine and the list control draw on and listen to. Only the members the
+// engine and the control actually use are here; a toolkit layer implements
+// them (see platform/ for the Qt one, tests/support/ for the raster fakes).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace KXGRID {
+
+// 32-bit colour with red in the low byte: 0x00BBGGRR. Signed, because style
+// files and reports store it as a signed 32-bit number.
+using Color = int32_t;
+
+// Scale modes the system uses.
+inline constexpr int16_t ScaleTwips = 1;
+inline constexpr int16_t ScalePixels = 3;
+
+// Mouse pointer shapes the control sets.
+inline constexpr int16_t PointerDefault = 0;
+inline constexpr int16_t PointerSizeWE = 9;
+
+class WheelWindow;
+
+// What a text-and-lines target offers; the picture surface and the printer
+// share these members, with the same meanings in their own unit.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // Inner size in the current unit.
+    virtual float ScaleWidth() const = 0;
+    virtual float ScaleHeight() const = 0;
+    // Height of the text in the current font; one text line for a text
+    // without line breaks.
+    virtual float TextHeight(std::string_view text) const = 0;
+
+    virtual float CurrentX() const = 0;
+    virtual void CurrentX(float x) = 0;
+    virtual float CurrentY() const = 0;
+    virtual void CurrentY(float y) = 0;
+
+    // Draws the text at the print position in ForeColor and the current font,
+    // glyphs only (the background shows through); CurrentX advances by the
+    // text's width. A tab moves to the target's next tab position.
+    virtual void Print(std::string_view text) = 0;
+    // Printing an empty text that ends the line: CurrentX becomes 0 and
+    // CurrentY grows by one text line.
+    virtual void NewLine() = 0;
+
+    // A straight line one pixel wide.
+    virtual void Line(float x1, float y1, float x2, float y2, Color color) = 0;
+    // A filled box, both corners included.
+    virtual void FilledBox(float x1, float y1, float x2, float y2, Color color) = 0;
+
+    virtual void ForeColor(Color color) = 0;
+    // Font styles; any nonzero value is on.
+    virtual void FontBold(int16_t on) = 0;
+    virtual void FontItalic(int16_t on) = 0;
+    virtual void FontUnderline(int16_t on) = 0;
+};
+
+// Raw input of a picture surface, in the platform's values: Windows virtual
+// key codes (Up 38, Down 40), typed characters (Enter 13, Space 32), mouse
+// buttons 1 left, 2 right, 4 middle (summed when several are down), positions
+// in the surface's current unit.
+class SurfaceEvents {
+public:
+    virtual ~SurfaceEvents() = default;
+    virtual void OnKeyDown(int16_t keyCode, int16_t shift) = 0;
+    virtual void OnKeyPress(int16_t keyAscii) = 0;
+    virtual void OnMouseMove(int16_t button, int16_t shift, float x, float y) = 0;
+    virtual void OnMouseUp(int16_t button, int16_t shift, float x, float y) = 0;
+    virtual void OnResize() = 0;
+};
+
+// The picture box the list is drawn on.
+class Surface : public Canvas {
+public:
+    virtual int16_t ScaleMode() const = 0;
+    virtual void ScaleMode(int16_t mode) = 0;
+
+    // Fills the surface with BackColor; the print position becomes (0, 0).
+    virtual void Cls() = 0;
+    virtual void BackColor(Color color) = 0;
+
+    // On: drawing goes into a persistent image that repaints itself.
+    // Off: drawing shows on screen only, until the next repaint.
+    virtual void AutoRedraw(bool on) = 0;
+    virtual void MousePointer(int16_t shape) = 0;
+    // Always shown as plain text.
+    virtual void ToolTipText(const std::string& text) = 0;
+    virtual void SetFocus() = 0;
+
+    // The window the wheel hook attaches to.
+    virtual WheelWindow* hWnd() = 0;
+    // Who receives the surface's key, mouse and resize notifications.
+    virtual void SetEvents(SurfaceEvents* events) = 0;
+};
+
+class ScrollBarEvents {
+public:
+    virtual ~ScrollBarEvents() = default;
+    // After each new Value, also one written by code, before the write returns.
+    virtual void OnChange() = 0;
+    // While the thumb is dragged.
+    virtual void OnScroll() = 0;
+};
+
+// The vertical scroll bar beside the surface. Its range is 32-bit: a list
+// of more than 32,767 groups must still scroll to its end.
+class ScrollBar {
+public:
+    virtual ~ScrollBar() = default;
+    virtual int32_t Min() const = 0;
+    virtual void Min(int32_t value) = 0;
+    virtual int32_t Max() const = 0;
+    virtual void Max(int32_t value) = 0;
+    virtual int32_t Value() const = 0;
+    // A new value raises Change before this returns.
+    virtual void Value(int32_t value) = 0;
+    virtual int32_t LargeChange() const = 0;
+    virtual void LargeChange(int32_t value) = 0;
+
+    virtual WheelWindow* hWnd() = 0;
+    virtual void SetEvents(ScrollBarEvents* events) = 0;
+};
+
+// The printer, in twips. A job runs from the first NewPage to EndDoc.
+class Printer : public Canvas {
+public:
+    // A fresh page with the print position at its top-left corner.
+    virtual void NewPage() = 0;
+    // Ends the job and sends it to the printer.
+    virtual void EndDoc() = 0;
+    virtual float TwipsPerPixelX() const = 0;
+    virtual float TwipsPerPixelY() const = 0;
+};
+
+// The interception point the wheel hook uses on a window. While a hook is
+// installed every wheel notch of the window goes to KXGRID::WheelProc first.
+class WheelWindow {
+public:
+    virtual ~WheelWindow() = default;
+    virtual void InstallWheelHook() = 0;
+    // Afterwards the window behaves exactly as before the hook.
+    virtual void RemoveWheelHook() = 0;
+    // Delivers a key down to the window's own handling; returns when handled.
+    virtual void SendKeyDown(int16_t keyCode) = 0;
+    // Asks a scroll bar to move one line: request 0 up, 1 down.
+    virtual void SendLineScroll(int16_t request) = 0;
+};
+
+} // namespace KXGRID

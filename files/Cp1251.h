@@ -1,0 +1,21 @@
+// Windows-1251, the Cyrillic code page of every file the workbench writes.
+// The engine and the control speak UTF-8; this converts at the file edge.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Cp1251 {
+
+// UTF-8 to Windows-1251; a character the code page cannot hold becomes "?"
+// and is counted in replaced (when given). Invalid UTF-8 bytes count too.
+std::string FromUtf8(std::string_view utf8, size_t* replaced = nullptr);
+// Windows-1251 to UTF-8. The one unassigned byte, 0x98, maps to U+0098 so
+// that nothing read is lost.
+std::string ToUtf8(std::string_view cp1251);
+// The code of the first character of a UTF-8 text in Windows-1251, or -1
+// when the text is empty or the character has no code there.
+int FirstCharCode(std::string_view utf8);
+
+} // namespace Cp1251

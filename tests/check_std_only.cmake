@@ -1,0 +1,16 @@
+# Fails when a file of engine/, control/ or files/ includes anything but the
+# C++ standard library and the project's own headers.
+file(GLOB_RECURSE sources ${ROOT}/engine/* ${ROOT}/control/* ${ROOT}/files/*)
+set(bad "")
+foreach(f ${sources})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+  foreach(l ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" h "${l}")
+    if(h MATCHES "\\.h$" OR h MATCHES "^Q" OR h MATCHES "/")
+      list(APPEND bad "${f}: <${h}>")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Non-standard includes:\n${bad}")
+endif()
