@@ -1,0 +1,31 @@
+// What the whole workbench shares: its title, the list font and the twip
+// layout of its windows.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace AppInfo {
+
+inline QString Title() { return QStringLiteral("ColorList — мастерская стилей"); }
+
+// The list text and the dialogs' labels: a sans-serif with Cyrillic glyphs at
+// 9.75 pt, in place of the designed "MS Sans Serif".
+inline QFont ListFont()
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+// Windows are laid out in twips: 15 to a pixel at 96 dpi, scaled with the
+// screen's logical dpi.
+inline int Twips(int twips, const QWidget* w)
+{
+    const double dpi = w ? w->logicalDpiX() : 96.0;
+    return int(twips * dpi / 1440.0 + 0.5);
+}
+
+} // namespace AppInfo
