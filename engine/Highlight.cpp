@@ -1,0 +1,121 @@
+#include "Highlight.h"
+
+#include "Drawing.h"
+#include "HitTest.h"
+#include "Rounding.h"
+#include "Rows.h"
+#include "Style.h"
+
+#include <climits>
+#include <cstddef>
+#include <string_view>
+
+namespace KXGRID {
+
+namespace {
+
+// Items per scroll unit, as the hit testing counts them; only called with a
+// nonzero item height, which implies ItemLines above 0.
+double ItemsPerStep(int32_t StyleIndex)
+{
+    return double(StepLines(StyleIndex)) / double(ItemLines(StyleIndex));
+}
+
+bool IsRow(double index, const std::vector<std::string>& rows)
+{
+    return index >= 0 && index <= double(rows.size()) - 1;
+}
+
+// Paints one slot anew: its background, the tab-stop lines through it and
+// the item's text. The top two pixel rows of every slot but the first keep
+// what they hold, as that is where a group's separator pair lies.
+void PaintSlot(Surface& surface, int32_t slot, int32_t E, Color background, const std::string& row,
+               const std::string& separator, int32_t StyleIndex)
+{
+    const ListStyle& style = StyleAt(StyleIndex);
+    const float t = float(int64_t(slot) * E);
+    const float d = slot != 0 ? 2.0f : 0.0f;
+    const float bottom = t + float(E);
+    surface.FilledBox(0, t + d, surface.ScaleWidth(), bottom - 1, background);
+    for (size_t j = 0; j <= style.ColsCount; ++j) {
+        const int32_t T = style.Columns[j].TabStop;
+        if (T <= 0)
+            continue;
+        const float left = float(int64_t(T) - 2), right = float(int64_t(T) - 1);
+        surface.Line(left, t, left, bottom, style.Line1_Color);
+        surface.Line(right, t, right, bottom, style.Line2_Color);
+    }
+    surface.CurrentX(0);
+    surface.CurrentY(t);
+    static std::vector<std::string_view> parts;
+    SplitRow(row, separator, parts);
+    DrawItem(surface, parts, StyleIndex);
+}
+
+float TextLineHeight(Surface& surface, const std::vector<std::string>& rows)
+{
+    return rows.empty() ? 0.0f : surface.TextHeight(rows[0]);
+}
+
+} // namespace
+
+int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
+                    const std::string& separator, int32_t StyleIndex, int32_t v)
+{
+    const int32_t E = ItemHeight(surface, rows, StyleIndex);
+    const auto slot = SlotAt(y, E);
+    if (!slot)
+        return -1;
+    const double p = ItemsPerStep(StyleIndex);
+    const double target = RoundHalfEven(p * double(v) + double(*slot));
+    // An index before the first row (a negative scroll value) is no item either.
+    if (!IsRow(target, rows) || target > double(INT32_MAX) || target == double(HighlightItem))
+        return -1;
+
+    const ListStyle& style = StyleAt(StyleIndex);
+    const double previous = RoundHalfEven(p * double(v) + double(HighlightSlot));
+    if (HighlightSlot >= 0 && *slot != HighlightSlot && IsRow(previous, rows)) {
+        // The first group keeps its own background while the list is at the top.
+        const Color background = p > double(HighlightItem) ? style.HdrBackColor : style.GridBackColor;
+        PaintSlot(surface, HighlightSlot, E, background, rows[size_t(previous)], separator, StyleIndex);
+    }
+
+    HighlightSlot = *slot;
+    HighlightItem = int32_t(target);
+    PaintSlot(surface, *slot, E, style.SelectionBackColor, rows[size_t(target)], separator, StyleIndex);
+    return HighlightItem;
+}
+
+void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t& SelectedSlot,
+               const std::vector<std::string>& rows, const std::string& separator,
+               int32_t StyleIndex)
+{
+    const float H = TextLineHeight(surface, rows);
+    const uint8_t lines = ItemLines(StyleIndex);
+    if (KeyCode == VK_UP) {
+        if (SelectedSlot > 0)
+            --SelectedSlot;
+        else if (scrollBar.Value() > scrollBar.Min())
+            scrollBar.Value(scrollBar.Value() - 1); // redraws the list before it returns
+    } else if (KeyCode == VK_DOWN) {
+        const int32_t E = RoundToInt32(double(float(lines) * H));
+        // Without an item height no slot fits and no item can be reached.
+        if (E <= 0 || lines == 0)
+            return;
+        const int64_t p = StepLines(StyleIndex) / lines;
+        const int64_t k = int64_t(RoundToInt32(double(surface.ScaleHeight()))) / E - 1;
+        const int64_t lastIndex = int64_t(rows.size()) - 1;
+        if (p * scrollBar.Value() + SelectedSlot >= lastIndex)
+            return; // the selected item is the last one
+        if (SelectedSlot < k)
+            ++SelectedSlot;
+        else if (scrollBar.Value() < scrollBar.Max())
+            scrollBar.Value(scrollBar.Value() + 1); // redraws the list before it returns
+    } else {
+        return;
+    }
+    const int32_t y = RoundToInt32(RoundHalfEven(double(float(lines) * H * float(SelectedSlot))) + 1);
+    HighlightAt(surface, y, rows, separator, StyleIndex, scrollBar.Value());
+}
+
+} // namespace KXGRID
