@@ -1,1 +1,338 @@
 #include "ColorList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <utility>
+
+namespace {
+
+using KXGRID::False16;
+using KXGRID::True16;
+
+int16_t Truth(bool on) { return on ? True16 : False16; }
+
+// A receiver may replace or clear the very event it is running in; calling a
+// copy keeps the running target alive until it returns.
+template <class Event, class... Args>
+void Raise(const Event& event, Args... args)
+{
+    if (!event)
+        return;
+    Event running = event;
+    running(args...);
+}
+
+int32_t Saturated(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int32_t Position(float value) { return KXGRID::RoundToInt32(double(value)); }
+
+} // namespace
+
+ColorList::~ColorList()
+{
+    if (CList_)
+        CList_->SetEvents(nullptr);
+    if (ScrollBar_)
+        ScrollBar_->SetEvents(nullptr);
+}
+
+// ---- Binding and state -------------------------------------------------
+
+void ColorList::SetObjects(KXGRID::Surface& Pic, KXGRID::ScrollBar& Scrl)
+{
+    // Objects bound before would otherwise keep reporting to this control.
+    if (CList_ && CList_ != &Pic)
+        CList_->SetEvents(nullptr);
+    if (ScrollBar_ && ScrollBar_ != &Scrl)
+        ScrollBar_->SetEvents(nullptr);
+    CList_ = &Pic;
+    ScrollBar_ = &Scrl;
+    CList_->SetEvents(this);
+    ScrollBar_->SetEvents(this);
+}
+
+void ColorList::ColsSeparator(const std::string& Separator) { Separator_ = Separator; }
+
+const std::string& ColorList::ColsSeparator() const { return Separator_; }
+
+void ColorList::SetArray(std::vector<std::string>& v) { RowArray_ = &v; }
+
+int32_t ColorList::CurrentStyle() const { return CurrentStyle_; }
+
+int32_t ColorList::StyleCount() const { return KXGRID::StylesCount(); }
+
+int32_t ColorList::TopItem() const
+{
+    if (!ScrollBar_ || !StyleExists(CurrentStyle_))
+        return 0;
+    return KXGRID::TopItemFor(CurrentStyle_, ScrollBar_->Value());
+}
+
+bool ColorList::Bound() const { return CList_ != nullptr && ScrollBar_ != nullptr; }
+
+bool ColorList::StyleExists(int32_t StyleIndex) const
+{
+    return StyleIndex >= 0 && StyleIndex < KXGRID::StylesCount();
+}
+
+bool ColorList::HasRows() const { return RowArray_ != nullptr && !RowArray_->empty(); }
+
+bool ColorList::CanDraw() const { return Bound() && StyleExists(CurrentStyle_) && HasRows(); }
+
+const std::vector<std::string>& ColorList::Rows() const { return *RowArray_; }
+
+int32_t ColorList::UpperBound() const
+{
+    return RowArray_ ? Saturated(int64_t(RowArray_->size()) - 1) : -1;
+}
+
+int32_t ColorList::SelectedItem() const { return Saturated(int64_t(TopItem()) + SelectedSlot_); }
+
+// ---- Style building ----------------------------------------------------
+
+void ColorList::CreateStyle(uint8_t LinesStep, uint8_t ColsCount)
+{
+    CurrentStyle_ = KXGRID::AddStyle(LinesStep, ColsCount);
+}
+
+void ColorList::AddStyleColors(Color BackColor, Color FirstItemBackColor, Color SelectionBackColor,
+                               Color Line1Color, Color Line2Color)
+{
+    // The table's last style is written; with no style yet there is none.
+    if (KXGRID::StylesCount() == 0)
+        return;
+    KXGRID::SetStyleColors(BackColor, FirstItemBackColor, SelectionBackColor, Line1Color, Line2Color);
+}
+
+void ColorList::AddItemStyle(uint8_t ItemIndex, bool NextLine, Color ForeColor, bool Bold,
+                             bool Italic, bool UnderLine, const std::string& TextBefore,
+                             const std::string& TextAfter, int32_t X, uint8_t ShowAs)
+{
+    if (KXGRID::StylesCount() == 0)
+        return;
+    KXGRID::SetColumnStyle(ItemIndex, Truth(NextLine), ForeColor, Truth(Bold), Truth(Italic),
+                           Truth(UnderLine), TextBefore, TextAfter, X, ShowAs);
+}
+
+// The table only grows: every index handed out stays valid for the whole
+// run, so there is nothing to take away here.
+void ColorList::RemoveLastStyle() {}
+
+// ---- Showing the list --------------------------------------------------
+
+void ColorList::CurrentStyle(int32_t StyleIndex)
+{
+    CurrentStyle_ = StyleIndex;
+    if (!Bound() || !StyleExists(CurrentStyle_))
+        return;
+    KXGRID::ClearList(*CList_, CurrentStyle_);
+    UpdateScrollMax();
+    UpdateLargeChange();
+    RedrawList();
+}
+
+void ColorList::Start()
+{
+    if (!Bound())
+        return;
+    CList_->AutoRedraw(true);
+    CList_->ScaleMode(KXGRID::ScalePixels);
+    // Without rows there is nothing to scroll to.
+    ScrollBar_->Max(std::max(UpperBound(), 0));
+}
+
+void ColorList::Refresh()
+{
+    if (!Bound())
+        return;
+    CList_->Cls();
+    RedrawList();
+}
+
+void ColorList::RedrawList()
+{
+    if (!CanDraw())
+        return;
+    KXGRID::DrawList(ScrollBar_->Value(), Rows(), Separator_, CurrentStyle_, *CList_);
+}
+
+void ColorList::UpdateScrollMax()
+{
+    const int32_t steps =
+        HasRows() ? KXGRID::StepCount(CurrentStyle_, UpperBound()).value_or(0) : 0;
+    ScrollBar_->Max(steps);
+}
+
+// One page scroll is as many whole groups as fit in the visible height; when
+// not even one fits, the previous page size is the better guess.
+void ColorList::UpdateLargeChange()
+{
+    if (!CanDraw())
+        return;
+    const uint8_t stepLines = KXGRID::StepLines(CurrentStyle_);
+    if (stepLines == 0)
+        return;
+    const int32_t H = Position(CList_->ScaleHeight());
+    const int32_t T = Position(CList_->TextHeight(Rows()[0]) * float(stepLines));
+    if (T <= 0)
+        return;
+    const int32_t groups = H / T;
+    if (groups > 0)
+        ScrollBar_->LargeChange(groups);
+}
+
+// ---- Printing ----------------------------------------------------------
+
+void ColorList::PrintPages(int32_t& TopItem, int32_t& NumOfPages)
+{
+    if (NumOfPages < 1 || !StyleExists(CurrentStyle_) || !HasRows() || !KXGRID::CurrentPrinter())
+        return;
+    KXGRID::PrintListPages(NumOfPages, TopItem, CurrentStyle_, Rows(), Separator_);
+}
+
+void ColorList::PrintPages(int32_t& TopItem)
+{
+    int32_t NumOfPages = 1;
+    PrintPages(TopItem, NumOfPages);
+}
+
+void ColorList::PrintLines(int32_t& TopItem, int32_t& RowsCount, int32_t& StyleIndex)
+{
+    if (StyleIndex == -1)
+        StyleIndex = CurrentStyle_;
+    if (!StyleExists(StyleIndex) || !HasRows() || !KXGRID::CurrentPrinter())
+        return;
+    KXGRID::PrintRange(TopItem, Rows(), Separator_, StyleIndex, RowsCount);
+}
+
+void ColorList::PrintLines(int32_t& TopItem, int32_t& RowsCount)
+{
+    int32_t StyleIndex = -1;
+    PrintLines(TopItem, RowsCount, StyleIndex);
+}
+
+// ---- Wheel -------------------------------------------------------------
+
+void ColorList::List_MouseWheel(bool On_Off)
+{
+    if (!CList_)
+        return;
+    if (On_Off)
+        KXGRID::HookList(CList_->hWnd());
+    else
+        KXGRID::UnhookList(CList_->hWnd());
+}
+
+void ColorList::ScrollBar_MouseWheel(bool On_Off)
+{
+    if (!ScrollBar_)
+        return;
+    if (On_Off)
+        KXGRID::HookScroll(ScrollBar_->hWnd());
+    else
+        KXGRID::UnhookScroll(ScrollBar_->hWnd());
+}
+
+// ---- Input handling ----------------------------------------------------
+// The handlers run only while bound: the surface and the scroll bar report
+// to this control from SetObjects on.
+
+void ColorList::OnKeyDown(int16_t keyCode, int16_t)
+{
+    // Scrolling at the edge of the page runs the change handling, and with
+    // it Scroll, before MoveByKey returns.
+    if (CanDraw())
+        KXGRID::MoveByKey(*CList_, *ScrollBar_, keyCode, SelectedSlot_, Rows(), Separator_,
+                          CurrentStyle_);
+    Raise(KeyDown, SelectedItem());
+}
+
+void ColorList::OnKeyPress(int16_t keyAscii)
+{
+    if (keyAscii != 13 && keyAscii != 32)
+        return;
+    const int32_t index = SelectedItem();
+    if (index <= UpperBound())
+        Raise(KeyPress, index);
+}
+
+void ColorList::OnMouseMove(int16_t button, int16_t, float x, float y)
+{
+    if (!CanDraw())
+        return;
+    if (!Dragging_) {
+        const int32_t item =
+            KXGRID::HighlightAt(*CList_, Position(y), Rows(), Separator_, CurrentStyle_, ScrollBar_->Value());
+        if (item >= 0) {
+            SelectedSlot_ = Saturated(int64_t(item) - TopItem());
+            Raise(MouseMove, item);
+        }
+    }
+    FollowButton(button, Position(x));
+}
+
+void ColorList::FollowButton(int16_t button, int32_t x)
+{
+    // The MouseMove receiver may have changed the style or the rows.
+    if (!CanDraw())
+        return;
+    if (button == 0 && !Dragging_) {
+        const bool onGrip = KXGRID::BoundaryAt(x, CurrentStyle_) >= 0;
+        CList_->MousePointer(onGrip ? KXGRID::PointerSizeWE : KXGRID::PointerDefault);
+    } else if (button == 0) {
+        // The button went up during the drag: the boundary settles here and
+        // the list is drawn into the persistent image again.
+        KXGRID::SetTabStop(uint8_t(DragColumn_), x, CurrentStyle_);
+        DragColumn_ = -1;
+        CList_->Cls();
+        RedrawList();
+        Dragging_ = false;
+    } else if (button == 1 && !Dragging_) {
+        DragColumn_ = KXGRID::BoundaryAt(x, CurrentStyle_);
+        if (DragColumn_ >= 0)
+            Dragging_ = true;
+    } else if (button == 1) {
+        // Live pictures go to the screen only, so the persistent image keeps
+        // the list as it was until the drag ends.
+        KXGRID::SetTabStop(uint8_t(DragColumn_), x, CurrentStyle_);
+        CList_->AutoRedraw(false);
+        CList_->Cls();
+        RedrawList();
+        CList_->AutoRedraw(true);
+    }
+}
+
+void ColorList::OnMouseUp(int16_t button, int16_t, float x, float y)
+{
+    // A release after a drag is no click; the drag ends with the next move.
+    if (button != 1 || Dragging_ || !CanDraw())
+        return;
+    const std::string s =
+        KXGRID::ItemAt(*CList_, Position(y), Rows(), CurrentStyle_, ScrollBar_->Value(), True16);
+    int32_t listIndex = 0;
+    if (s.empty() || std::from_chars(s.data(), s.data() + s.size(), listIndex).ec != std::errc{})
+        return;
+    const auto colIndex = uint8_t(KXGRID::ColumnAt(Position(x), CurrentStyle_) + 1);
+    Raise(Click, listIndex, colIndex);
+}
+
+void ColorList::OnResize()
+{
+    CList_->Cls();
+    UpdateLargeChange();
+    RedrawList();
+    CList_->AutoRedraw(true);
+}
+
+void ColorList::OnChange()
+{
+    CList_->Cls();
+    RedrawList();
+    Raise(Scroll, TopItem());
+}
+
+void ColorList::OnScroll() { OnChange(); }

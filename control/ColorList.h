@@ -18,16 +18,22 @@ public:
     ColorList() = default;
     ColorList(const ColorList&) = delete;
     ColorList& operator=(const ColorList&) = delete;
+    // Stops listening to the surface and the scroll bar, so that their later
+    // notifications reach no destroyed control; they must therefore outlive
+    // it (as the owner's windows do). The wheel hooks stay as the owner left
+    // them: switching them off is the owner's job.
     ~ColorList() override;
 
     // Events, raised synchronously from the input handlers; a receiver may
-    // call the control again.
+    // call the control again, and an empty one is not called.
     std::function<void(int32_t ListIndex)> KeyPress;
     std::function<void(int32_t ListIndex)> KeyDown;
     std::function<void(int32_t ListIndex, uint8_t ColIndex)> Click;
     std::function<void(int32_t ListIndex)> MouseMove;
     std::function<void(int32_t TopIndex)> Scroll;
 
+    // Binds the surface and the scroll bar and takes over their
+    // notifications; nothing is drawn.
     void SetObjects(KXGRID::Surface& Pic, KXGRID::ScrollBar& Scrl);
     void ColsSeparator(const std::string& Separator);
     const std::string& ColsSeparator() const;
@@ -76,9 +82,22 @@ private:
     void OnChange() override;
     void OnScroll() override;
 
+    // The mouse-move steps after the hover: pointer shape and column drag.
+    void FollowButton(int16_t button, int32_t x);
     void RedrawList();
     void UpdateLargeChange();
+    void UpdateScrollMax();
+
+    // Until the caller has bound a surface, a scroll bar and rows with a
+    // row 0, and chosen a style that exists, nothing can be drawn, measured
+    // or printed: the members that would do so leave everything as it is.
+    bool Bound() const;
+    bool StyleExists(int32_t StyleIndex) const;
+    bool CanDraw() const;
+    bool HasRows() const;
     const std::vector<std::string>& Rows() const;
+    int32_t UpperBound() const;
+    int32_t SelectedItem() const;
 
     KXGRID::Surface* CList_ = nullptr;
     KXGRID::ScrollBar* ScrollBar_ = nullptr;
