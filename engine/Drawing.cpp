@@ -17,22 +17,22 @@ namespace {
 
 bool IsColumnEntry(int32_t ColumnIndex) { return ColumnIndex >= 0 && ColumnIndex < ColumnEntries; }
 
+// An empty text printed while staying on the line moves nothing and shows
+// nothing; skipping it keeps the target's record of runs free of noise.
+void PrintText(Canvas& canvas, std::string_view text)
+{
+    if (!text.empty())
+        canvas.Print(text);
+}
+
 // Text flag 0 prints the part as it stands and flags above 4 print nothing:
 // neither needs ValueText's fresh string, so the common case allocates nothing.
 void PrintValue(Canvas& canvas, std::string_view part, uint8_t TypeFlag)
 {
     if (TypeFlag == 0)
-        canvas.Print(part);
+        PrintText(canvas, part);
     else if (TypeFlag <= 4)
-        canvas.Print(ValueText(part, TypeFlag));
-}
-
-// An empty text printed while staying on the line moves nothing and shows
-// nothing; skipping it keeps the target's record of runs free of noise.
-void PrintText(Canvas& canvas, const std::string& text)
-{
-    if (!text.empty())
-        canvas.Print(text);
+        PrintText(canvas, ValueText(part, TypeFlag));
 }
 
 // The separator pair below a finished group: the upper line on the row the

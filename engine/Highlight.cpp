@@ -62,13 +62,15 @@ float TextLineHeight(Surface& surface, const std::vector<std::string>& rows)
 int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
                     const std::string& separator, int32_t StyleIndex, int32_t v)
 {
+    // Before the first group nothing is drawn, so nothing can be highlighted.
+    if (v < 0)
+        return -1;
     const int32_t E = ItemHeight(surface, rows, StyleIndex);
     const auto slot = SlotAt(y, E);
     if (!slot)
         return -1;
     const double p = ItemsPerStep(StyleIndex);
     const double target = RoundHalfEven(p * double(v) + double(*slot));
-    // An index before the first row (a negative scroll value) is no item either.
     if (!IsRow(target, rows) || target > double(INT32_MAX) || target == double(HighlightItem))
         return -1;
 

@@ -45,6 +45,9 @@ std::optional<int32_t> SlotAt(int32_t y, int32_t E)
 std::string ItemAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
                    int32_t StyleIndex, int32_t v, int16_t AsIndex)
 {
+    // Before the first group nothing is drawn, so nothing can be hit there.
+    if (v < 0)
+        return {};
     const auto slot = SlotAt(y, ItemHeight(surface, rows, StyleIndex));
     if (!slot)
         return {};
