@@ -14,6 +14,10 @@ std::string FromUtf8(std::string_view utf8, size_t* replaced = nullptr);
 // Windows-1251 to UTF-8. The one unassigned byte, 0x98, maps to U+0098 so
 // that nothing read is lost.
 std::string ToUtf8(std::string_view cp1251);
+// The same, appended to out: lets a reader fill its final strings directly.
+void AppendUtf8(std::string& out, std::string_view cp1251);
+// The Unicode character a byte stands for.
+char32_t ToUnicode(unsigned char byte);
 // The code of the first character of a UTF-8 text in Windows-1251, or -1
 // when the text is empty or the character has no code there.
 int FirstCharCode(std::string_view utf8);

@@ -1,1 +1,226 @@
-#include "StyleFile.h"
+#include "files/StyleFile.h"
+
+#include "files/Cp1251.h"
+
+#include <limits>
+
+namespace StyleFile {
+
+namespace {
+
+using KXGRID::ColumnStyle;
+using KXGRID::ListStyle;
+
+constexpr size_t MaxTextBytes = std::numeric_limits<uint16_t>::max();
+constexpr size_t FixedEntryBytes = 21;
+constexpr size_t TailBytes = 22;
+constexpr size_t SmallestFile = FixedEntryBytes * KXGRID::ColumnEntries + TailBytes;
+
+class Writer {
+public:
+    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+
+    void U8(uint8_t v) { out_.push_back(v); }
+    void I16(int16_t v) { Unsigned(static_cast<uint16_t>(v), 2); }
+    void I32(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
+
+    // A length field holds at most 65535 bytes: a longer text is cut there
+    // (one byte is one character in the code page) and the characters cut
+    // off are counted with the replaced ones, so the caller can warn.
+    void Text(const std::string& utf8, size_t& replaced)
+    {
+        size_t unmapped = 0;
+        std::string bytes = Cp1251::FromUtf8(utf8, &unmapped);
+        replaced += unmapped;
+        if (bytes.size() > MaxTextBytes) {
+            replaced += bytes.size() - MaxTextBytes;
+            bytes.resize(MaxTextBytes);
+        }
+        Unsigned(static_cast<uint32_t>(bytes.size()), 2);
+        out_.insert(out_.end(), bytes.begin(), bytes.end());
+    }
+
+private:
+    void Unsigned(uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+
+    std::vector<uint8_t>& out_;
+};
+
+void WriteColumn(Writer& w, const ColumnStyle& c, size_t& replaced)
+{
+    w.I16(c.SubRow);
+    w.I32(c.ForeColor);
+    w.I16(c.Bold);
+    w.I16(c.Italic);
+    w.I16(c.UnderLine);
+    w.Text(c.LeftBracket, replaced);
+    w.Text(c.RightBracket, replaced);
+    w.I32(c.TabStop);
+    w.U8(c.TypeFlag);
+}
+
+// Reads front to back; the first field that does not fit stops the reading
+// and leaves a message saying where.
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    // Where the reading stands, for the messages.
+    void InColumn(int column) { column_ = column; }
+
+    uint8_t U8() { return static_cast<uint8_t>(Unsigned(1)); }
+    int16_t I16() { return static_cast<int16_t>(Unsigned(2)); }
+    int32_t I32() { return static_cast<int32_t>(Unsigned(4)); }
+
+    std::string Text(const char* field)
+    {
+        const auto length = static_cast<size_t>(Unsigned(2));
+        if (Failed()) return {};
+        if (size_ - pos_ < length) {
+            Fail("длина надписи " + std::string(field) + " колонки " + std::to_string(column_) + " (" +
+                 std::to_string(length) + " байт) выходит за конец файла");
+            return {};
+        }
+        const auto* p = reinterpret_cast<const char*>(data_ + pos_);
+        pos_ += length;
+        return Cp1251::ToUtf8(std::string_view(p, length));
+    }
+
+private:
+    uint32_t Unsigned(int bytes)
+    {
+        if (Failed()) return 0;
+        if (size_ - pos_ < static_cast<size_t>(bytes)) {
+            FailShort();
+            return 0;
+        }
+        uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(data_[pos_ + i]) << (8 * i);
+        pos_ += static_cast<size_t>(bytes);
+        return v;
+    }
+
+    void FailShort()
+    {
+        if (size_ < SmallestFile)
+            Fail("файл короче одной записи стиля (" + std::to_string(size_) + " байт, нужно не меньше " +
+                 std::to_string(SmallestFile) + ")");
+        else if (column_ < KXGRID::ColumnEntries)
+            Fail("файл обрывается в описании колонки " + std::to_string(column_));
+        else
+            Fail("файл обрывается после описаний колонок, в общих полях стиля");
+    }
+
+    void Fail(const std::string& what) { error_ = "Файл стиля повреждён: " + what + "."; }
+
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+    int column_ = 0;
+    std::string error_;
+};
+
+ColumnStyle ReadColumn(Reader& r)
+{
+    ColumnStyle c;
+    c.SubRow = r.I16();
+    c.ForeColor = r.I32();
+    c.Bold = r.I16();
+    c.Italic = r.I16();
+    c.UnderLine = r.I16();
+    c.LeftBracket = r.Text("слева (LeftBracket)");
+    c.RightBracket = r.Text("справа (RightBracket)");
+    c.TabStop = r.I32();
+    c.TypeFlag = r.U8();
+    return c;
+}
+
+// Upper case of the ASCII letters only: ".CTS" is ASCII, and no other
+// letter may count as one of its letters.
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string_view TrimSpaces(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The byte offset where the last n characters of a UTF-8 text begin, or
+// npos when the text has fewer characters.
+size_t StartOfLastCharacters(std::string_view s, int n)
+{
+    size_t i = s.size();
+    while (n > 0) {
+        if (i == 0) return std::string_view::npos;
+        --i;
+        while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0u) == 0x80u) --i;
+        --n;
+    }
+    return i;
+}
+
+} // namespace
+
+std::vector<uint8_t> Encode(const ListStyle& style, size_t* replaced)
+{
+    std::vector<uint8_t> out;
+    out.reserve(SmallestFile + 64);
+    Writer w(out);
+    size_t unstored = 0;
+    for (const ColumnStyle& c : style.Columns) WriteColumn(w, c, unstored);
+    w.U8(style.ColsCount);
+    w.I32(style.GridBackColor);
+    w.I32(style.HdrBackColor);
+    w.I32(style.SelectionBackColor);
+    w.I32(style.Line1_Color);
+    w.I32(style.Line2_Color);
+    w.U8(style.GridLineStep);
+    if (replaced) *replaced = unstored;
+    return out;
+}
+
+DecodeResult Decode(const uint8_t* data, size_t size)
+{
+    Reader r(data, size);
+    ListStyle style;
+    for (int i = 0; i < KXGRID::ColumnEntries && !r.Failed(); ++i) {
+        r.InColumn(i);
+        style.Columns[static_cast<size_t>(i)] = ReadColumn(r);
+    }
+    r.InColumn(KXGRID::ColumnEntries);
+    style.ColsCount = r.U8();
+    style.GridBackColor = r.I32();
+    style.HdrBackColor = r.I32();
+    style.SelectionBackColor = r.I32();
+    style.Line1_Color = r.I32();
+    style.Line2_Color = r.I32();
+    style.GridLineStep = r.U8();
+
+    DecodeResult result;
+    if (r.Failed())
+        result.error = r.Error();
+    else
+        result.style = std::move(style);
+    return result;
+}
+
+bool IsStyleFileName(std::string_view name)
+{
+    const std::string_view trimmed = TrimSpaces(name);
+    const size_t start = StartOfLastCharacters(trimmed, 4);
+    if (start == std::string_view::npos) return false;
+    const std::string_view last = trimmed.substr(start);
+    if (last.size() != 4) return false;
+    std::string upper;
+    for (const char c : last) upper += AsciiUpper(c);
+    return upper == ".CTS";
+}
+
+} // namespace StyleFile
