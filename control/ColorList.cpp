@@ -239,21 +239,25 @@ void ColorList::ScrollBar_MouseWheel(bool On_Off)
 
 // ---- Input handling ----------------------------------------------------
 // The handlers run only while bound: the surface and the scroll bar report
-// to this control from SetObjects on.
+// to this control from SetObjects on. A list that cannot be drawn shows no
+// items, so its input selects, clicks and reports nothing.
 
 void ColorList::OnKeyDown(int16_t keyCode, int16_t)
 {
+    if (!CanDraw())
+        return;
     // Scrolling at the edge of the page runs the change handling, and with
     // it Scroll, before MoveByKey returns.
-    if (CanDraw())
-        KXGRID::MoveByKey(*CList_, *ScrollBar_, keyCode, SelectedSlot_, Rows(), Separator_,
-                          CurrentStyle_);
+    KXGRID::MoveByKey(*CList_, *ScrollBar_, keyCode, SelectedSlot_, Rows(), Separator_,
+                      CurrentStyle_);
     Raise(KeyDown, SelectedItem());
 }
 
 void ColorList::OnKeyPress(int16_t keyAscii)
 {
     if (keyAscii != 13 && keyAscii != 32)
+        return;
+    if (!CanDraw())
         return;
     const int32_t index = SelectedItem();
     if (index <= UpperBound())
@@ -331,6 +335,8 @@ void ColorList::OnResize()
 void ColorList::OnChange()
 {
     CList_->Cls();
+    if (!CanDraw())
+        return;
     RedrawList();
     Raise(Scroll, TopItem());
 }
