@@ -171,6 +171,7 @@ struct LayoutCase {
     std::string separator;
     std::string runs;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemLayout : public ListDrawing, public ::testing::WithParamInterface<LayoutCase> {};
 
