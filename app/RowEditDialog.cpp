@@ -1,0 +1,125 @@
+#include "RowEditDialog.h"
+
+#include "AppInfo.h"
+#include "DialogFont.h"
+#include "engine/Rows.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int BoxCount = 10;
+constexpr int BoxWidth = 1215;
+constexpr int BoxHeight = 285;
+constexpr int BoxPitch = 1200;
+constexpr int UpperRowTop = 240;
+constexpr int LowerRowTop = 480;
+
+// Boxes 0-4 run left to right along the upper row, 5-9 back right to left
+// along the lower one, so that box 5 sits under box 4 and box 9 under box 0.
+QPoint BoxPosition(int index)
+{
+    if (index < 5)
+        return {index * BoxPitch, UpperRowTop};
+    return {(9 - index) * BoxPitch, LowerRowTop};
+}
+
+} // namespace
+
+RowEdit::RowEdit(QWidget* owner, std::string& editedRow)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      EditedRow(editedRow)
+{
+    setWindowTitle(QStringLiteral("Изменить значение"));
+    setFont(DialogFont::Face());
+    BuildControls();
+    setFixedSize(AppInfo::Twips(6075, this), AppInfo::Twips(1110, this));
+}
+
+void RowEdit::BuildControls()
+{
+    auto place = [this](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(AppInfo::Twips(left, this), AppInfo::Twips(top, this),
+                       AppInfo::Twips(width, this), AppInfo::Twips(height, this));
+    };
+
+    // The buttons come first so that the focus chain starts at "Ok".
+    Command1 = new QPushButton(QStringLiteral("Ok"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    place(Command1, 3840, 840, 1095, 255);
+    connect(Command1, &QPushButton::clicked, this, &RowEdit::Command1_Click);
+
+    Command2 = new QPushButton(QStringLiteral("Отмена"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    place(Command2, 4920, 840, 1095, 255);
+    connect(Command2, &QPushButton::clicked, this, &RowEdit::Command2_Click);
+
+    Label1 = new QLabel(QStringLiteral("Колонки"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(AppInfo::ListFont());
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    place(Label1, 0, 0, 6015, 255);
+
+    QWidget* previous = Command2;
+    setTabOrder(Command1, Command2);
+    for (int i = 0; i < BoxCount; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setEnabled(false);
+        const QPoint at = BoxPosition(i);
+        place(box, at.x(), at.y(), BoxWidth, BoxHeight);
+        connect(box, &QLineEdit::textChanged, this, [this, i] { Text1_Change(size_t(i)); });
+        setTabOrder(previous, box);
+        previous = box;
+        Text1[i] = box;
+    }
+    Command1->setFocus();
+}
+
+void RowEdit::SetCols(const std::string& Row, const std::string& Separator)
+{
+    RowSeparator = Separator;
+    std::vector<std::string_view> parts;
+    KXGRID::SplitRow(Row, RowSeparator, parts);
+    RowCols.assign(parts.begin(), parts.end());
+}
+
+void RowEdit::Text1_Change(size_t index)
+{
+    // A box the owner filled without a piece behind it has nowhere to store.
+    if (index < RowCols.size())
+        RowCols[index] = Text1[index]->text().toStdString();
+}
+
+void RowEdit::Command1_Click()
+{
+    for (size_t i = 0; i < RowCols.size(); ++i) {
+        EditedRow += RowCols[i];
+        if (i + 1 < RowCols.size())
+            EditedRow += RowSeparator;
+    }
+    accept();
+}
+
+void RowEdit::Command2_Click()
+{
+    EditedRow.clear();
+    reject();
+}
+
+void RowEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the cancel button, which also empties EditedRow; the close box
+    // only closes.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command2->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

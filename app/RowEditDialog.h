@@ -1,0 +1,43 @@
+// The row edit dialog: shows the column values of one row in ten boxes,
+// lets the user change those the main window enables, and on "Ok" joins the
+// pieces again into the owner's EditedRow.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class RowEdit : public QDialog {
+    Q_OBJECT
+public:
+    // EditedRow is the owner's variable: "Ok" appends the rejoined row to it,
+    // "Отмена" empties it. It must outlive the dialog.
+    RowEdit(QWidget* owner, std::string& EditedRow);
+
+    // Cuts Row at every Separator into RowCols; an empty Row gives no pieces.
+    void SetCols(const std::string& Row, const std::string& Separator);
+
+    std::vector<std::string> RowCols;
+    std::string RowSeparator;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1[10] = {};
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void Text1_Change(size_t index);
+    void Command1_Click();
+    void Command2_Click();
+
+    std::string& EditedRow;
+};

@@ -1,0 +1,498 @@
+#include "StyleDialog.h"
+
+#include "AppInfo.h"
+#include "ColorDlg.h"
+#include "DialogFont.h"
+#include "engine/Numbers.h"
+#include "engine/Rounding.h"
+#include "files/Cp1251.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr int MaxListedCount = 254; // the drop-downs offer 1 to 254
+constexpr int TypeCount = 5;        // text, decimal, hex, binary, octal
+const char* const SampleColorProperty = "colorValue";
+
+QString ColumnEntry(int number) { return QStringLiteral("Колонка %1").arg(number); }
+
+// A checked box keeps a stored truth value that is set but not -1 (a style
+// file may hold one; the drawing and the line count treat them differently),
+// so that storing a column for some other change does not alter it.
+int16_t TruthFromBox(const QCheckBox* box, int16_t stored)
+{
+    if (!box->isChecked())
+        return KXGRID::False16;
+    return stored != 0 ? stored : KXGRID::True16;
+}
+
+} // namespace
+
+Form2::Form2(QWidget* owner, int32_t& editStyle, QComboBox* styleCombo)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      EditStyle(editStyle), StyleCombo(styleCombo)
+{
+    setWindowTitle(QStringLiteral("Новый стиль"));
+    setFont(DialogFont::Face());
+    BuildControls();
+    ConnectHandlers();
+    setFixedSize(AppInfo::Twips(4560, this), AppInfo::Twips(4290, this));
+    Load();
+}
+
+// ---- construction --------------------------------------------------------
+
+namespace {
+
+void Place(QWidget* w, int left, int top, int width, int height)
+{
+    const QWidget* ref = w->window();
+    w->setGeometry(AppInfo::Twips(left, ref), AppInfo::Twips(top, ref),
+                   AppInfo::Twips(width, ref), AppInfo::Twips(height, ref));
+}
+
+template <typename W, typename... Args>
+W* Make(QWidget* parent, const char* name, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = Make<QLabel>(parent, name, text);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* MakeSample(QWidget* parent, const char* name)
+{
+    auto* sample = Make<QLabel>(parent, name);
+    sample->setFrameStyle(QFrame::Box | QFrame::Plain);
+    sample->setLineWidth(1);
+    sample->setAutoFillBackground(true);
+    // Until a style colour is put in, a sample shows the neutral face colour.
+    Form2::SetSampleColor(sample, ColorDlg::FromQColor(sample->palette().color(QPalette::Button)));
+    return sample;
+}
+
+QPushButton* MakePickButton(QWidget* parent, const char* name)
+{
+    auto* button = Make<QPushButton>(parent, name, QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Выбрать цвет"));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox* MakeCountCombo(QWidget* parent, const char* name)
+{
+    auto* combo = Make<QComboBox>(parent, name);
+    for (int n = 1; n <= MaxListedCount; ++n)
+        combo->addItem(QString::number(n));
+    // No position until the dialog loads, so that loading raises the change.
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+} // namespace
+
+void Form2::BuildControls()
+{
+    Label1 = MakeCaption(this, "Label1", QStringLiteral("Всего колонок"));
+    Place(Label1, 120, 165, 1335, 255);
+    Combo1 = MakeCountCombo(this, "Combo1");
+    Place(Combo1, 1320, 120, 975, 315);
+
+    List1 = Make<QListWidget>(this, "List1");
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Place(List1, 120, 600, 2175, 3180);
+
+    Label7 = MakeCaption(this, "Label7", QStringLiteral("Шаг линий"));
+    Place(Label7, 120, 3870, 975, 255);
+    Combo2 = MakeCountCombo(this, "Combo2");
+    Place(Combo2, 1080, 3840, 1095, 315);
+
+    BuildColourRows();
+    BuildColumnFrame();
+
+    Command8 = Make<QPushButton>(this, "Command8", QStringLiteral("Добавить"));
+    Command8->setDefault(true);
+    Place(Command8, 2400, 3960, 975, 255);
+    Command7 = Make<QPushButton>(this, "Command7", QStringLiteral("Отмена"));
+    Command7->setAutoDefault(false);
+    Place(Command7, 3480, 3960, 975, 255);
+}
+
+void Form2::BuildColourRows()
+{
+    struct Row {
+        QLabel** caption;
+        const char* captionName;
+        const char* text;
+        int captionWidth;
+        QLabel** sample;
+        const char* sampleName;
+        int sampleTop;
+        QPushButton** button;
+        const char* buttonName;
+        int top;
+    };
+    const Row rows[] = {
+        {&Label9, "Label9", "Цвет таблицы", 1215, &Label4, "Label4", 105, &Command3, "Command3", 120},
+        {&Label10, "Label10", "Фон 1-вого ряда", 1335, &Label2, "Label2", 360, &Command1, "Command1", 360},
+        {&Label11, "Label11", "Цвет выделения", 1335, &Label3, "Label3", 600, &Command2, "Command2", 600},
+        {&Label12, "Label12", "Цвет линии 1", 1335, &Label5, "Label5", 840, &Command4, "Command4", 840},
+        {&Label13, "Label13", "Цвет линии 2", 1335, &Label6, "Label6", 1080, &Command5, "Command5", 1080},
+    };
+    for (const Row& row : rows) {
+        *row.caption = MakeCaption(this, row.captionName, QString::fromUtf8(row.text));
+        Place(*row.caption, 2400, row.top, row.captionWidth, 255);
+        *row.sample = MakeSample(this, row.sampleName);
+        Place(*row.sample, 3720, row.sampleTop, 375, 255);
+        *row.button = MakePickButton(this, row.buttonName);
+        Place(*row.button, 4080, row.top, 375, 255);
+    }
+}
+
+void Form2::BuildColumnFrame()
+{
+    Frame1 = Make<QGroupBox>(this, "Frame1", QStringLiteral("Колонка"));
+    Place(Frame1, 2400, 1350, 2055, 2535);
+    QWidget* f = Frame1;
+
+    Check1 = Make<QCheckBox>(f, "Check1", QStringLiteral("В новом ряду"));
+    Place(Check1, 120, 240, 1815, 195);
+    Check5 = Make<QCheckBox>(f, "Check5", QStringLiteral("Отступ слева"));
+    Place(Check5, 120, 495, 1335, 255);
+    Text3 = Make<QLineEdit>(f, "Text3", QStringLiteral("0"));
+    Text3->setEnabled(false);
+    Place(Text3, 1440, 480, 495, 285);
+
+    Label14 = MakeCaption(f, "Label14", QStringLiteral("Цвет шрифта"));
+    Place(Label14, 120, 825, 1095, 255);
+    Label8 = MakeSample(f, "Label8");
+    Place(Label8, 1200, 825, 375, 255);
+    Command6 = MakePickButton(f, "Command6");
+    Place(Command6, 1560, 840, 375, 255);
+
+    Check2 = Make<QCheckBox>(f, "Check2", QStringLiteral("Полужирный"));
+    Place(Check2, 120, 1080, 1815, 195);
+    Check3 = Make<QCheckBox>(f, "Check3", QStringLiteral("Курсив"));
+    Place(Check3, 120, 1320, 1815, 195);
+    Check4 = Make<QCheckBox>(f, "Check4", QStringLiteral("Подчёркнутый"));
+    Place(Check4, 120, 1560, 1815, 255);
+
+    Label15 = MakeCaption(f, "Label15", QStringLiteral("В виде"));
+    Place(Label15, 120, 1830, 615, 255);
+    Combo3 = Make<QComboBox>(f, "Combo3");
+    const QString types[TypeCount] = {
+        QStringLiteral("Строки"), QStringLiteral("Десятичного"), QStringLiteral("16-ричного"),
+        QStringLiteral("Двоичного"), QStringLiteral("Восьмеричного"),
+    };
+    for (int t = 0; t < TypeCount; ++t)
+        Combo3->addItem(types[t], t);
+    Place(Combo3, 720, 1800, 1215, 315);
+
+    Text1 = Make<QLineEdit>(f, "Text1");
+    Text1->setToolTip(QStringLiteral("Пусто"));
+    Place(Text1, 120, 2160, 855, 285);
+    Text2 = Make<QLineEdit>(f, "Text2");
+    Text2->setToolTip(QStringLiteral("Пусто"));
+    Place(Text2, 1080, 2160, 855, 285);
+}
+
+void Form2::ConnectHandlers()
+{
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &Form2::Combo1_Click);
+    connect(Combo2, &QComboBox::currentIndexChanged, this, &Form2::Combo2_Click);
+    connect(List1, &QListWidget::currentRowChanged, this, &Form2::List1_Click);
+
+    for (QCheckBox* box : {Check1, Check2, Check3, Check4})
+        connect(box, &QCheckBox::clicked, this, &Form2::StoreSelectedColumn);
+    connect(Combo3, &QComboBox::currentIndexChanged, this, &Form2::StoreSelectedColumn);
+    connect(Text3, &QLineEdit::textChanged, this, &Form2::StoreSelectedColumn);
+    connect(Check5, &QCheckBox::clicked, this, &Form2::Check5_Click);
+    connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
+    connect(Text2, &QLineEdit::textChanged, this, &Form2::Text2_Change);
+
+    using KXGRID::ListStyle;
+    const auto pick = [this](QPushButton* button, QLabel* sample, Color ListStyle::*field) {
+        connect(button, &QPushButton::clicked, this, [=, this] { PickStyleColor(sample, field); });
+    };
+    pick(Command3, Label4, &ListStyle::GridBackColor);
+    pick(Command1, Label2, &ListStyle::HdrBackColor);
+    pick(Command2, Label3, &ListStyle::SelectionBackColor);
+    pick(Command4, Label5, &ListStyle::Line1_Color);
+    pick(Command5, Label6, &ListStyle::Line2_Color);
+    connect(Command6, &QPushButton::clicked, this, &Form2::Command6_Click);
+
+    connect(Command8, &QPushButton::clicked, this, &Form2::Command8_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form2::reject);
+}
+
+// ---- load ----------------------------------------------------------------
+
+bool Form2::IsNewMode() const { return EditStyle < 0; }
+
+void Form2::Load()
+{
+    WorkStyle = KXGRID::ListStyle{};
+    IsLoading = KXGRID::True16;
+
+    Combo1->setCurrentIndex(2);
+    Combo2->setCurrentIndex(0);
+
+    List1->clear();
+    for (int n = 1; n <= Combo1->currentIndex() + 1; ++n)
+        List1->addItem(ColumnEntry(n));
+
+    // A change asked for a style the table does not hold would read outside
+    // it; the dialog then stays as for a new style and commits nothing.
+    if (!IsNewMode() && EditStyle < KXGRID::StylesCount()) {
+        Command8->setText(QStringLiteral("Изменить"));
+        setWindowTitle(QStringLiteral("Изменить стиль"));
+        KXGRID::GetStyle(WorkStyle, EditStyle);
+
+        IsFilling = KXGRID::True16;
+        GridStyle_ToForm();
+        BackColors_ToForm();
+        List1->clear();
+        for (int i = 0; i < WorkStyle.ColsCount; ++i) {
+            ItemsStyle_ToForm(uint8_t(i));
+            List1->addItem(ColumnEntry(i + 1));
+        }
+        IsFilling = KXGRID::False16;
+        GridStyle_ToForm();
+        List1->setCurrentRow(0);
+    } else if (!IsNewMode()) {
+        Command8->setText(QStringLiteral("Изменить"));
+        setWindowTitle(QStringLiteral("Изменить стиль"));
+        Command8->setEnabled(false);
+    }
+
+    IsLoading = KXGRID::False16;
+}
+
+// ---- transfer operations ------------------------------------------------
+
+void Form2::Set_GridStyle(uint8_t ColsCount, uint8_t GridLineStep)
+{
+    WorkStyle.ColsCount = ColsCount;
+    WorkStyle.GridLineStep = GridLineStep;
+}
+
+void Form2::Set_BackColors(Color GridBackColor, Color HdrBackColor, Color SelectionBackColor,
+                           Color Line1_Color, Color Line2_Color)
+{
+    WorkStyle.GridBackColor = GridBackColor;
+    WorkStyle.HdrBackColor = HdrBackColor;
+    WorkStyle.SelectionBackColor = SelectionBackColor;
+    WorkStyle.Line1_Color = Line1_Color;
+    WorkStyle.Line2_Color = Line2_Color;
+}
+
+void Form2::Set_ItemsStyle(uint8_t ItemIndex, int16_t SubRow, Color ForeColor, int16_t Bold,
+                           int16_t Italic, int16_t UnderLine, const std::string& LeftBracket,
+                           const std::string& RightBracket, int32_t TabStop)
+{
+    KXGRID::ColumnStyle& c = WorkStyle.Columns[ItemIndex];
+    c.SubRow = SubRow;
+    c.ForeColor = ForeColor;
+    c.Bold = Bold;
+    c.Italic = Italic;
+    c.UnderLine = UnderLine;
+    c.LeftBracket = LeftBracket;
+    c.RightBracket = RightBracket;
+    c.TabStop = TabStop;
+}
+
+// A count outside 1 to 254 (possible in a style file) has no entry: the
+// drop-down then shows no selection and the count stays as stored.
+void Form2::GridStyle_ToForm()
+{
+    Combo1->setCurrentIndex(int(WorkStyle.ColsCount) - 1);
+    Combo2->setCurrentIndex(int(WorkStyle.GridLineStep) - 1);
+}
+
+void Form2::BackColors_ToForm()
+{
+    SetSampleColor(Label4, WorkStyle.GridBackColor);
+    SetSampleColor(Label2, WorkStyle.HdrBackColor);
+    SetSampleColor(Label3, WorkStyle.SelectionBackColor);
+    SetSampleColor(Label5, WorkStyle.Line1_Color);
+    SetSampleColor(Label6, WorkStyle.Line2_Color);
+}
+
+void Form2::ItemsStyle_ToForm(uint8_t ItemIndex)
+{
+    const KXGRID::ColumnStyle& c = WorkStyle.Columns[ItemIndex];
+    Check2->setChecked(c.Bold != 0);
+    SetSampleColor(Label8, c.ForeColor);
+    Check3->setChecked(c.Italic != 0);
+    Text1->setText(QString::fromStdString(c.LeftBracket));
+    Text2->setText(QString::fromStdString(c.RightBracket));
+    Check1->setChecked(c.SubRow != 0);
+    Check4->setChecked(c.UnderLine != 0);
+    Text3->setText(QString::number(c.TabStop));
+    const bool indented = c.TabStop > 0;
+    Check5->setChecked(indented);
+    Text3->setEnabled(indented);
+    // A type beyond the five shows no selection and is kept as stored.
+    Combo3->setCurrentIndex(c.TypeFlag < TypeCount ? int(c.TypeFlag) : -1);
+}
+
+void Form2::FormTo_ItemStyle(uint8_t ItemIndex)
+{
+    KXGRID::ColumnStyle& c = WorkStyle.Columns[ItemIndex];
+    c.Bold = TruthFromBox(Check2, c.Bold);
+    c.ForeColor = SampleColor(Label8);
+    c.Italic = TruthFromBox(Check3, c.Italic);
+    c.LeftBracket = Text1->text().toStdString();
+    c.RightBracket = Text2->text().toStdString();
+    c.SubRow = TruthFromBox(Check1, c.SubRow);
+    c.UnderLine = TruthFromBox(Check4, c.UnderLine);
+    c.TabStop = Check5->isChecked()
+                    ? KXGRID::RoundToInt32(KXGRID::ReadNumber(Text3->text().toStdString()))
+                    : 0;
+    if (Combo3->currentIndex() >= 0)
+        c.TypeFlag = uint8_t(Combo3->currentIndex());
+}
+
+Form2::Color Form2::SampleColor(const QLabel* sample)
+{
+    const QVariant stored = sample->property(SampleColorProperty);
+    if (stored.isValid())
+        return Color(stored.toInt());
+    return ColorDlg::FromQColor(sample->palette().color(QPalette::Window));
+}
+
+void Form2::SetSampleColor(QLabel* sample, Color color)
+{
+    // The exact value rides along with the sample, so that what is read back
+    // is what was put in, high byte included.
+    sample->setProperty(SampleColorProperty, int(color));
+    QPalette p = sample->palette();
+    p.setColor(QPalette::Window, ColorDlg::ToQColor(color));
+    sample->setPalette(p);
+}
+
+// ---- handlers -----------------------------------------------------------
+
+void Form2::Combo1_Click(int index)
+{
+    if (index < 0)
+        return;
+    WorkStyle.ColsCount = uint8_t(index + 1);
+    if (IsLoading)
+        return;
+
+    const int count = WorkStyle.ColsCount;
+    // Qt moves the current row to a neighbour when the current entry is
+    // removed; the column list must instead be left with no selection.
+    if (List1->currentRow() >= count)
+        List1->selectionModel()->clear();
+    for (int n = List1->count() + 1; n <= count; ++n)
+        List1->addItem(ColumnEntry(n));
+    while (List1->count() > count)
+        delete List1->takeItem(List1->count() - 1);
+}
+
+void Form2::Combo2_Click(int index)
+{
+    if (index >= 0)
+        WorkStyle.GridLineStep = uint8_t(index + 1);
+}
+
+void Form2::List1_Click(int row)
+{
+    if (row < 0)
+        return;
+    IsFilling = KXGRID::True16;
+    ItemsStyle_ToForm(uint8_t(row));
+    IsFilling = KXGRID::False16;
+}
+
+bool Form2::CanStoreColumn() const { return !IsFilling && List1->currentRow() >= 0; }
+
+void Form2::StoreSelectedColumn()
+{
+    if (CanStoreColumn())
+        FormTo_ItemStyle(uint8_t(List1->currentRow()));
+}
+
+void Form2::Check5_Click()
+{
+    if (!CanStoreColumn())
+        return;
+    Text3->setEnabled(Check5->isChecked());
+    StoreSelectedColumn();
+}
+
+void Form2::UpdateBracketTip(QLineEdit* box)
+{
+    const std::string text = box->text().toStdString();
+    if (text.empty()) {
+        box->setToolTip(QStringLiteral("Пусто"));
+        return;
+    }
+    // A character the code page lacks is written to the style file as "?",
+    // so that is the code the user is told.
+    int code = Cp1251::FirstCharCode(text);
+    if (code < 0)
+        code = '?';
+    box->setToolTip(QStringLiteral("Код первого символа: %1").arg(code));
+}
+
+void Form2::Text1_Change()
+{
+    UpdateBracketTip(Text1);
+    StoreSelectedColumn();
+}
+
+void Form2::Text2_Change()
+{
+    UpdateBracketTip(Text2);
+    StoreSelectedColumn();
+}
+
+void Form2::PickStyleColor(QLabel* sample, Color KXGRID::ListStyle::*field)
+{
+    const int32_t picked = ColorDlg::ShowColorDlg(this, SampleColor(sample));
+    if (picked == -1)
+        return;
+    SetSampleColor(sample, picked);
+    WorkStyle.*field = picked;
+}
+
+void Form2::Command6_Click()
+{
+    const int32_t picked = ColorDlg::ShowColorDlg(this, SampleColor(Label8));
+    if (picked == -1)
+        return;
+    SetSampleColor(Label8, picked);
+    StoreSelectedColumn();
+}
+
+void Form2::Command8_Click()
+{
+    if (IsNewMode()) {
+        KXGRID::AddStyleRecord(WorkStyle);
+        if (StyleCombo) {
+            StyleCombo->addItem(QStringLiteral("Новый стиль %1").arg(StyleCombo->count()));
+            StyleCombo->setCurrentIndex(StyleCombo->count() - 1);
+        }
+    } else if (EditStyle < KXGRID::StylesCount()) {
+        KXGRID::PutStyle(WorkStyle, EditStyle);
+    }
+    accept();
+}
