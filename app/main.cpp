@@ -1,8 +1,17 @@
-// The workbench starts here; the main window comes with the list control.
+// The workbench starts here: one main window, which builds the demo styles
+// and the sample rows and shows the list.
+#include "ButtonPictures.h"
+#include "MainWindow.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("colorlist-workbench"));
+    QApplication::setWindowIcon(ButtonPictures::WindowIcon());
+
+    Form1 window;
+    window.show();
+    return app.exec();
 }

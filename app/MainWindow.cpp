@@ -1,0 +1,265 @@
+// The main window's construction, start-up, layout, style switch, tool tip
+// and closing. The commands live in MainWindowCommands.cpp and
+// StyleFileCommands.cpp, the demo styles in DemoStyles.cpp.
+#include "MainWindow.h"
+
+#include "AppInfo.h"
+#include "ButtonPictures.h"
+#include "OpenDlg.h"
+#include "platform/PagePrinter.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SampleRowCount = 302;
+constexpr char Esc = '\x1b';
+
+// Designed client area and control rectangles, in twips.
+constexpr int ClientWidthTwips = 5985;
+constexpr int ClientHeightTwips = 4545;
+constexpr int ButtonLeftTwips = 5280;
+constexpr int ButtonWidthTwips = 615;
+constexpr int ButtonHeightTwips = 495;
+
+KXGRID::Color ToColor(const QColor& c)
+{
+    return KXGRID::Color(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+int NotBelowZero(int size) { return std::max(size, 0); }
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(AppInfo::Title());
+    setWindowIcon(ButtonPictures::WindowIcon());
+
+    ShowMessage = [this](QMessageBox::Icon icon, const QString& text) {
+        DefaultShowMessage(icon, text);
+    };
+    AskFileName = [this](int16_t Mode) { return OpenDlg::ShowFileDlg(this, Mode, QString()); };
+
+    CreateControls();
+    resize(AppInfo::Twips(ClientWidthTwips, this), AppInfo::Twips(ClientHeightTwips, this));
+    Form_Load();
+    Form_Resize();
+    CentreOnScreen();
+}
+
+Form1::~Form1()
+{
+    // A window destroyed without being closed still must not leave the
+    // hooks on widgets that are about to go.
+    Form_Unload();
+    if (KXGRID::CurrentPrinter() == Printer_.get())
+        KXGRID::SetPrinter(nullptr);
+}
+
+void Form1::CreateControls()
+{
+    const auto twips = [this](int t) { return AppInfo::Twips(t, this); };
+
+    Label1 = new QLabel(QStringLiteral("Стили"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(AppInfo::ListFont());
+    Label1->move(twips(120), twips(45));
+    Label1->adjustSize(); // the label sizes itself to its caption
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(false);
+    Combo1->addItem(QStringLiteral("3 колонки в один ряд"));
+    Combo1->addItem(QStringLiteral("3 колонки в 2 ряда с шагом линий 2"));
+    // Never shorter than the font needs, so the entry is not clipped.
+    Combo1->setGeometry(twips(960), 0, twips(1935),
+                        std::max(twips(315), Combo1->sizeHint().height()));
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
+
+    Picture1 = new platform::PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFont(AppInfo::ListFont());
+    static_cast<KXGRID::Surface*>(Picture1)->BackColor(ToColor(palette().color(QPalette::Base)));
+    Picture1->setGeometry(0, twips(360), twips(4935), twips(4095));
+
+    VScroll1 = new platform::VScrollBar(this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(twips(4920), twips(360), twips(255), twips(4095));
+
+    Command1 = CreateCommand("Command1", 360, ButtonPictures::NewStyle(),
+                             QStringLiteral("Новый стиль"));
+    Command5 = CreateCommand("Command5", 840, ButtonPictures::ChangeStyle(),
+                             QStringLiteral("Изменить текущий стиль"));
+    Command2 = CreateCommand("Command2", 1560, ButtonPictures::LoadStyle(),
+                             QStringLiteral("Загрузить стиль"));
+    Command3 = CreateCommand("Command3", 2040, ButtonPictures::SaveStyle(),
+                             QStringLiteral("Сохранить стиль"));
+    Command4 = CreateCommand("Command4", 2760, ButtonPictures::PrintList(),
+                             QStringLiteral("Печать таблицы"));
+    Command6 = CreateCommand("Command6", 3480, ButtonPictures::Help(), QStringLiteral("Справка"));
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+
+    Printer_ = std::make_unique<platform::PagePrinter>();
+    Printer_->SetFont(Picture1->font());
+    KXGRID::SetPrinter(Printer_.get());
+}
+
+QPushButton* Form1::CreateCommand(const char* name, int top, const QIcon& picture,
+                                  const QString& toolTip)
+{
+    auto* button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(picture);
+    const int side = AppInfo::Twips(360, this); // 24 pixels at 96 dpi
+    button->setIconSize(QSize(side, side));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setGeometry(AppInfo::Twips(ButtonLeftTwips, this), AppInfo::Twips(top, this),
+                        AppInfo::Twips(ButtonWidthTwips, this),
+                        AppInfo::Twips(ButtonHeightTwips, this));
+    return button;
+}
+
+void Form1::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Form1::Form_Load()
+{
+    MyList.Click = [this](int32_t ListIndex, uint8_t ColIndex) { MyList_Click(ListIndex, ColIndex); };
+    MyList.KeyPress = [this](int32_t ListIndex) { MyList_KeyPress(ListIndex); };
+    MyList.MouseMove = [this](int32_t ListIndex) { MyList_MouseMove(ListIndex); };
+
+    MyList.ColsSeparator(std::string(1, Esc));
+    MyList.SetObjects(*Picture1, *VScroll1);
+    MyList.SetArray(Rows);
+
+    KX_Style1();
+    KX_Style2();
+    CustomStyle();
+    CustomStyle2();
+    CustomStyle3();
+    CustomStyle4();
+    ZERAN_Style();
+
+    FillSampleRows();
+
+    // Selecting entry 0 must switch the style exactly once; the drop-down
+    // already sits at 0 since its first entry, and re-selecting the current
+    // entry announces nothing.
+    if (Combo1->currentIndex() == 0)
+        Combo1_Click();
+    else
+        Combo1->setCurrentIndex(0);
+
+    MyList.Start();
+    MyList.List_MouseWheel(true);
+    MyList.ScrollBar_MouseWheel(true);
+    HooksOn_ = true;
+    EditStyle = -1;
+}
+
+void Form1::FillSampleRows()
+{
+    const std::string sep(1, Esc);
+    Rows.resize(SampleRowCount);
+    for (int i = 0; i < SampleRowCount; ++i)
+        Rows[size_t(i)] = "РЯД:" + std::to_string(i) + sep + "КОЛОНКА:2" + sep + "КОЛОНКА:3" + sep +
+                          "КОЛОНКА_4" + sep + "КОЛОНКА_5" + sep;
+}
+
+void Form1::Combo1_Click()
+{
+    const int index = Combo1->currentIndex();
+    if (index < 0 || index >= KXGRID::StylesCount())
+        return;
+    MyList.CurrentStyle(index);
+}
+
+void Form1::MyList_MouseMove(int32_t ListIndex)
+{
+    if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
+        return;
+    static_cast<KXGRID::Surface*>(Picture1)->ToolTipText(Rows[size_t(ListIndex)]);
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+// The designed layout, step by step, in pixels. Sizes that a too small
+// client area would make negative become 0.
+void Form1::Form_Resize()
+{
+    const int cw = width();
+    const int ch = height();
+
+    const int commandLeft = cw - (Command1->width() + 2);
+    for (QPushButton* b : {Command1, Command2, Command3, Command4, Command5, Command6})
+        b->move(commandLeft, b->y());
+
+    const int pictureTop = Combo1->height() + Combo1->y() + 3;
+    const int scrollLeft = commandLeft - (VScroll1->width() + 3);
+    const int pictureWidth = NotBelowZero(commandLeft - (2 * Picture1->x() + VScroll1->width() + 4));
+    const int pictureHeight = NotBelowZero(ch - pictureTop);
+    Picture1->setGeometry(Picture1->x(), pictureTop, pictureWidth, pictureHeight);
+    VScroll1->setGeometry(scrollLeft, pictureTop, VScroll1->width(), pictureHeight);
+
+    const int comboLeft = Label1->width() + Label1->x() + 4;
+    Combo1->setGeometry(comboLeft, Combo1->y(), NotBelowZero(pictureWidth - comboLeft),
+                        Combo1->height());
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void Form1::Form_Unload()
+{
+    if (!HooksOn_)
+        return;
+    MyList.List_MouseWheel(false);
+    MyList.ScrollBar_MouseWheel(false);
+    HooksOn_ = false;
+}
+
+int32_t Form1::UpperBound() const { return int32_t(Rows.size()) - 1; }
+
+void Form1::SetScrollMaxFor(int32_t StyleIndex)
+{
+    if (StyleIndex < 0 || StyleIndex >= KXGRID::StylesCount())
+        return;
+    static_cast<KXGRID::ScrollBar*>(VScroll1)->Max(
+        KXGRID::StepCount(StyleIndex, UpperBound()).value_or(0));
+}
+
+void Form1::DefaultShowMessage(QMessageBox::Icon icon, const QString& text)
+{
+    QMessageBox box(icon, AppInfo::Title(), text, QMessageBox::Ok, this);
+    box.exec();
+}

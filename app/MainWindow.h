@@ -1,0 +1,115 @@
+// The main window of the workbench: the one list of the application on its
+// picture surface and scroll bar, the style drop-down whose entries are the
+// styles of the engine's table position for position, and the six command
+// buttons down the right edge.
+#pragma once
+
+#include "control/ColorList.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class PictureBox;
+class VScrollBar;
+class PagePrinter;
+} // namespace platform
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The controls, under their own names (also their object names). They
+    // belong to the window.
+    QLabel* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    platform::PictureBox* Picture1 = nullptr;
+    platform::VScrollBar* VScroll1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+
+    // The list's rows; the list refers to this very vector, so it is only
+    // ever assigned into, never replaced by another object.
+    std::vector<std::string> Rows;
+    ColorList MyList;
+    // The style the style dialog is to change; -1 while none is.
+    int32_t EditStyle = -1;
+    // What the row edit dialog hands back; empty leaves the row unchanged.
+    std::string EditedRow;
+
+    // Every message the window shows to the user goes through here, so that
+    // nothing modal blocks a test that does not expect it.
+    std::function<void(QMessageBox::Icon, const QString&)> ShowMessage;
+    // Asks for a file name: mode 1 to open, 2 to save. Empty: cancelled.
+    std::function<QString(int16_t Mode)> AskFileName;
+
+    // The demo style builders, each appending one style (and from the third
+    // on one drop-down entry). Start-up calls them once each, in this order.
+    void KX_Style1();
+    void KX_Style2();
+    void CustomStyle();
+    void CustomStyle2();
+    void CustomStyle3();
+    void CustomStyle4();
+    void ZERAN_Style();
+
+public slots:
+    void Command1_Click(); // new style
+    void Command2_Click(); // load a style file or a row file
+    void Command3_Click(); // save the selected style
+    void Command4_Click(); // print
+    void Command5_Click(); // change the selected style
+    void Command6_Click(); // help
+    void Combo1_Click();   // style switch
+
+public:
+    // Handlers of the list's events.
+    void MyList_Click(int32_t ListIndex, uint8_t ColIndex);
+    void MyList_KeyPress(int32_t ListIndex);
+    void MyList_MouseMove(int32_t ListIndex);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    QPushButton* CreateCommand(const char* name, int top, const QIcon& picture,
+                               const QString& toolTip);
+    void CentreOnScreen();
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+
+    void FillSampleRows();
+    void EditRow(int32_t ListIndex);
+    int32_t UpperBound() const;
+    void SetScrollMaxFor(int32_t StyleIndex);
+
+    void SaveStyle(const QString& name);
+    void LoadStyle(const QString& name);
+    void LoadRows(const QString& name);
+    void ReportPrintOutcome(int32_t asked, int32_t printed);
+
+    void DefaultShowMessage(QMessageBox::Icon icon, const QString& text);
+
+    std::unique_ptr<platform::PagePrinter> Printer_;
+    bool HooksOn_ = false;
+};

@@ -1,0 +1,187 @@
+// Saving the selected style (Command3) and loading a style file or a row
+// file (Command2). The name alone decides the format: ".CTS" at its end in
+// any letter case means the binary style file, anything else text.
+//
+// Nothing is lost on a failure: a save goes to a temporary file that
+// replaces the old one only when everything was written, and a load changes
+// the style table, the drop-down and the rows only after the whole file was
+// read and understood. Every failure is told to the user with the file's
+// name and the reason.
+#include "MainWindow.h"
+
+#include "files/RowFile.h"
+#include "files/StyleFile.h"
+#include "files/StyleReport.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+constexpr int16_t OpenMode = 1;
+constexpr int16_t SaveMode = 2;
+
+QString Quoted(const QString& name) { return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(name)); }
+
+// Why a file could not be read, or nothing when it was read whole.
+std::optional<QString> ReadWhole(const QString& name, QByteArray& bytes)
+{
+    const QFileInfo info(name);
+    if (!info.exists())
+        return QStringLiteral("такого файла нет");
+    if (info.isDir())
+        return QStringLiteral("это папка, а не файл");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("файл не открывается (%1)").arg(file.errorString());
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("ошибка чтения (%1)").arg(file.errorString());
+    return std::nullopt;
+}
+
+// A device such as a terminal or /dev/full cannot be replaced by renaming a
+// temporary file over it; it is written in place.
+std::optional<QString> WriteInPlace(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("файл не открывается для записи (%1)").arg(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return QStringLiteral("ошибка записи (%1)").arg(file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("ошибка записи (%1)").arg(file.errorString());
+    return std::nullopt;
+}
+
+// Why the bytes could not be stored under the name, or nothing when the file
+// now holds exactly them. An existing file stays whole when anything fails.
+std::optional<QString> WriteWhole(const QString& name, const QByteArray& bytes)
+{
+    const QFileInfo info(name);
+    if (info.isDir())
+        return QStringLiteral("под этим именем уже есть папка");
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("папки %1 нет").arg(Quoted(info.absolutePath()));
+    if (info.exists() && !info.isFile())
+        return WriteInPlace(name, bytes);
+
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("файл не создаётся (%1)").arg(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("ошибка записи (%1)").arg(reason);
+    }
+    if (!file.commit())
+        return QStringLiteral("ошибка записи (%1)").arg(file.errorString());
+    return std::nullopt;
+}
+
+QString ReplacedNote(size_t replaced)
+{
+    return QStringLiteral("Символов, которых нет в кодировке Windows-1251, записано "
+                          "как «?»: %1.")
+        .arg(qulonglong(replaced));
+}
+
+} // namespace
+
+void Form1::Command3_Click()
+{
+    const QString name = AskFileName(SaveMode);
+    if (name.isEmpty())
+        return;
+    SaveStyle(name);
+}
+
+void Form1::SaveStyle(const QString& name)
+{
+    const int index = Combo1->currentIndex();
+    if (index < 0 || index >= KXGRID::StylesCount())
+        return;
+    KXGRID::ListStyle style;
+    KXGRID::GetStyle(style, index);
+
+    size_t replaced = 0;
+    QByteArray bytes;
+    if (StyleFile::IsStyleFileName(name.toStdString())) {
+        const std::vector<uint8_t> record = StyleFile::Encode(style, &replaced);
+        bytes = QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+    } else {
+        const std::string report = StyleReport::Bytes(style, &replaced);
+        bytes = QByteArray(report.data(), qsizetype(report.size()));
+    }
+
+    if (const auto failure = WriteWhole(name, bytes)) {
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Стиль не сохранён в файл %1: %2.").arg(Quoted(name), *failure));
+        return;
+    }
+    if (replaced > 0)
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Стиль сохранён в файл %1.\n").arg(Quoted(name)) +
+                        ReplacedNote(replaced));
+}
+
+void Form1::Command2_Click()
+{
+    const QString name = AskFileName(OpenMode);
+    if (name.isEmpty())
+        return;
+    if (StyleFile::IsStyleFileName(name.toStdString()))
+        LoadStyle(name);
+    else
+        LoadRows(name);
+}
+
+void Form1::LoadStyle(const QString& name)
+{
+    QByteArray bytes;
+    if (const auto failure = ReadWhole(name, bytes)) {
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Стиль из файла %1 не загружен: %2.").arg(Quoted(name), *failure));
+        return;
+    }
+    const StyleFile::DecodeResult decoded = StyleFile::Decode(
+        reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    if (!decoded.style) {
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Стиль из файла %1 не загружен: %2.")
+                        .arg(Quoted(name), QString::fromStdString(decoded.error)));
+        return;
+    }
+
+    KXGRID::AddStyleRecord(*decoded.style);
+    Combo1->addItem(name);
+    static_cast<KXGRID::Surface*>(Picture1)->Cls();
+    Combo1->setCurrentIndex(Combo1->count() - 1);
+    SetScrollMaxFor(Combo1->currentIndex());
+}
+
+void Form1::LoadRows(const QString& name)
+{
+    QByteArray bytes;
+    if (const auto failure = ReadWhole(name, bytes)) {
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Строки из файла %1 не загружены: %2.").arg(Quoted(name), *failure));
+        return;
+    }
+    std::vector<std::string> loaded;
+    RowFile::Parse(std::string_view(bytes.constData(), size_t(bytes.size())), loaded);
+    if (loaded.empty())
+        loaded.emplace_back(); // row 0 must exist: its height is the list's line height
+
+    // The list refers to this very vector: assign into it, never rebind.
+    Rows = std::move(loaded);
+    MyList.Refresh();
+    SetScrollMaxFor(Combo1->currentIndex());
+}
