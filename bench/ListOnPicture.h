@@ -1,0 +1,61 @@
+// One ColorList on its own picture box and scroll bar, bound to its own rows,
+// set up in the order the main window uses, and driven through real Qt
+// input events so that a benchmark measures the path a user's mouse and keys
+// take.
+#pragma once
+
+#include "control/ColorList.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class ListOnPicture {
+public:
+    ListOnPicture(std::vector<std::string> rows, QSize surfaceSize);
+    ListOnPicture(const ListOnPicture&) = delete;
+    ListOnPicture& operator=(const ListOnPicture&) = delete;
+
+    // Makes the style current (clears, sets the scroll range, draws) and
+    // scrolls to the value.
+    void ShowStyle(int32_t StyleIndex, int32_t scrollValue);
+    void ScrollTo(int32_t value);
+
+    // Sends a mouse move without buttons to the picture box.
+    void MoveMouseTo(int x, int y);
+    // Sends a key press (and its release) to the picture box.
+    void PressKey(int qtKey);
+
+    // Text height and item height of the current style, in pixels.
+    int TextHeight();
+    int ItemHeight();
+    // The top pixel row of a slot, plus one: a point inside that slot.
+    int SlotY(int32_t slot);
+    // The last slot that fits wholly on the surface.
+    int32_t LastWholeSlot();
+
+    ColorList& List() { return list_; }
+    platform::PictureBox& Picture() { return *picture_; }
+    platform::VScrollBar& ScrollBar() { return *scrollBar_; }
+    const std::vector<std::string>& Rows() const { return rows_; }
+
+    // How often the list raised its MouseMove and Scroll events.
+    int64_t MouseMoves = 0;
+    int64_t Scrolls = 0;
+
+private:
+    QWidget host_;
+    platform::PictureBox* picture_;
+    platform::VScrollBar* scrollBar_;
+    std::vector<std::string> rows_;
+    ColorList list_;
+};
+
+} // namespace bench

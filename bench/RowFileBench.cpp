@@ -1,0 +1,87 @@
+// Loading the big row file into rows, against the limit that any loader
+// must pay: reading the same bytes and finding its line ends.
+//
+//   bench_rowfile [benchmark flags] [--rowfile=PATH | --lines=N]
+#include "BenchArgs.h"
+#include "RowFileCache.h"
+#include "files/RowFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string RowFilePath;
+int32_t ExpectedRows = 0;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Only the load is timed; freeing the rows afterwards is not part of it.
+void Parse(benchmark::State& state)
+{
+    size_t rowCount = 0;
+    for (auto _ : state) {
+        std::vector<std::string> rows;
+        std::string bytes;
+        const auto start = Clock::now();
+        bytes = bench::ReadWholeFile(RowFilePath);
+        RowFile::Parse(bytes, rows);
+        state.SetIterationTime(SecondsSince(start));
+        rowCount = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    if (ExpectedRows > 0 && rowCount != static_cast<size_t>(ExpectedRows))
+        state.SkipWithError("the row file did not give one row per line");
+    state.counters["rows"] = static_cast<double>(rowCount);
+}
+
+void ReadAndCountLines(benchmark::State& state)
+{
+    size_t lines = 0;
+    for (auto _ : state) {
+        std::string bytes;
+        const auto start = Clock::now();
+        bytes = bench::ReadWholeFile(RowFilePath);
+        lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        state.SetIterationTime(SecondsSince(start));
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["rows"] = static_cast<double>(lines);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    try {
+        if (auto path = bench::OptionValue(argc, argv, "rowfile")) {
+            RowFilePath = *path;
+        } else {
+            const auto lines = bench::OptionValue(argc, argv, "lines");
+            ExpectedRows = lines ? std::stoi(*lines) : 1'000'000;
+            RowFilePath = bench::CachedRowFile(ExpectedRows);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_rowfile: %s\n", e.what());
+        return 2;
+    }
+    benchmark::RegisterBenchmark("rowfile/parse", Parse)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rowfile/read_count", ReadAndCountLines)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, runs every benchmark with its peer side
+# by side and prints one table of figures, ratios and targets.
+#
+#   bash bench/run.sh
+#
+# BENCH_BUILD_DIR  build folder (default build-bench)
+# BENCH_REPS       repetitions of each figure; the table shows medians (default 5)
+# BENCH_OUT        folder for the raw JSON results (default: a new temp folder)
+# The 1,000,000-line row file is generated once into the cache folder
+# (COLORLIST_BENCH_CACHE, else $XDG_CACHE_HOME or ~/.cache, colorlist-bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BENCH_BUILD_DIR:-build-bench}
+reps=${BENCH_REPS:-5}
+out=${BENCH_OUT:-$(mktemp -d)}
+mkdir -p "$out"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOLORLIST_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_list bench_rowfile bench_rowfile_load bench_make_rowfile
+
+gbench=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true
+        --benchmark_enable_random_interleaving=true --benchmark_out_format=json)
+rowfile=$("$build/bench/bench_make_rowfile" 1000000)
+
+echo "== list: redraw against QTableView, mixed fonts, scale, keys" >&2
+QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$build/bench/bench_list" "${gbench[@]}" \
+  --benchmark_out="$out/list.json" >&2
+echo "== row file: parse against read-and-count" >&2
+"$build/bench/bench_rowfile" --rowfile="$rowfile" "${gbench[@]}" --benchmark_out="$out/rowfile.json" >&2
+echo "== row file: Python csv" >&2
+python3 bench/peers/csv_rows.py "$rowfile" --repetitions "$reps" > "$out/python_csv.json"
+echo "== row file: peak memory of one load each" >&2
+"$build/bench/bench_rowfile_load" "$rowfile" > "$out/rss_ours.json"
+python3 bench/peers/csv_rows.py "$rowfile" --once > "$out/rss_python.json"
+
+echo "date: $(date -u +%Y-%m-%dT%H:%MZ)  cores: $(nproc)  repetitions: $reps  results: $out"
+python3 bench/table.py --gbench "$out/list.json" "$out/rowfile.json" \
+  --python-csv "$out/python_csv.json" --rss-ours "$out/rss_ours.json" --rss-python "$out/rss_python.json"

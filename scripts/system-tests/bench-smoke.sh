@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Keeps the benchmarks building and running: every benchmark once, for one
+# iteration, on a small row file, and the table made from what they wrote.
+# Asserts no timing; fails only when a program fails or reports an error.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${BUILD_DIR:-build}
+bin="$build/bench"
+if [ ! -x "$bin/bench_list" ]; then
+  echo "bench-smoke: benchmarks not built in $build (COLORLIST_BENCH off?), skipped"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export COLORLIST_BENCH_CACHE="$work/cache"
+once=(--benchmark_min_time=0 --benchmark_out_format=json)
+
+rowfile=$("$bin/bench_make_rowfile" 2000)
+QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$bin/bench_list" "${once[@]}" \
+  --benchmark_out="$work/list.json" > "$work/list.txt"
+"$bin/bench_rowfile" --lines=2000 "${once[@]}" --benchmark_out="$work/rowfile.json" > "$work/rowfile.txt"
+python3 bench/peers/csv_rows.py "$rowfile" --repetitions 1 > "$work/python_csv.json"
+"$bin/bench_rowfile_load" "$rowfile" > "$work/rss_ours.json"
+python3 bench/peers/csv_rows.py "$rowfile" --once > "$work/rss_python.json"
+python3 bench/table.py --gbench "$work/list.json" "$work/rowfile.json" \
+  --python-csv "$work/python_csv.json" --rss-ours "$work/rss_ours.json" \
+  --rss-python "$work/rss_python.json" > "$work/table.md"
+
+# A benchmark that stopped with an error, or a figure that never came.
+if python3 - "$work/list.json" "$work/rowfile.json" <<'PY'
+import json, sys
+bad = [b["name"] for p in sys.argv[1:] for b in json.load(open(p))["benchmarks"] if b.get("error_occurred")]
+print("\n".join(bad))
+sys.exit(1 if bad else 0)
+PY
+then :; else echo "bench-smoke: benchmarks reported errors"; exit 1; fi
+if grep -q '| missing |' "$work/table.md"; then
+  cat "$work/table.md"
+  echo "bench-smoke: some figures are missing"
+  exit 1
+fi
+for rss in "$work/rss_ours.json" "$work/rss_python.json"; do
+  grep -q '"rows": 2000,' "$rss" || { echo "bench-smoke: $rss did not load 2000 rows"; exit 1; }
+done
+echo "bench-smoke: every benchmark ran once"
