@@ -89,7 +89,8 @@ TEST_F(ColorListInput, EnterAndSpaceReportTheSelectedItemWhileItExists)
         {302, 3, 0, 'a', {}},
         {302, 3, 0, 10, {}},
         {10, 5, 1, 13, {"KeyPress 9"}}, // the last item
-        {10, 5, 2, 13, {}},             // item 13 of 10: past the end
+        {10, 6, 1, 13, {}},             // item 10 of 10: just past the end
+        {10, 5, 2, 13, {}},
         {10, 5, 2, 32, {}},
     };
     for (const Case& c : cases) {
@@ -322,13 +323,14 @@ TEST_F(ColorListInput, ReceiversMayCallTheControlFromWithinAnEvent)
 {
     // The workbench's click handler replaces the row and refreshes.
     int clicks = 0;
-    list.Click = [&](int32_t index, uint8_t) {
+    const std::string edited = "edited";
+    list.Click = [&clicks, this, edited](int32_t index, uint8_t) {
         ++clicks;
+        list.Click = nullptr; // even the running receiver may go, captures and all
         EXPECT_EQ(list.ColsSeparator(), Sep);
-        rows[size_t(index)] = "edited" + list.ColsSeparator() + "x" + Sep + "1";
+        rows[size_t(index)] = edited + list.ColsSeparator() + "x" + Sep + "1";
         rows.resize(rows.size() + 5000); // the array may move
         list.Refresh();
-        list.Click = nullptr; // even the running receiver may go
     };
     pic.ClearRecords();
     Release(1, 150, 20);
