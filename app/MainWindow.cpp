@@ -5,6 +5,7 @@
 
 #include "AppInfo.h"
 #include "ButtonPictures.h"
+#include "ElidingComboBox.h"
 #include "OpenDlg.h"
 #include "platform/PagePrinter.h"
 #include "platform/PictureBox.h"
@@ -76,7 +77,7 @@ void Form1::CreateControls()
     Label1->move(twips(120), twips(45));
     Label1->adjustSize(); // the label sizes itself to its caption
 
-    Combo1 = new QComboBox(this);
+    Combo1 = new ElidingComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(false);
     Combo1->addItem(QStringLiteral("3 колонки в один ряд"));
