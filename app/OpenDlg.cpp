@@ -80,6 +80,21 @@ bool MayOverwrite(QWidget* owner, const QString& path)
     return answer == QMessageBox::Yes;
 }
 
+// Which pair the user left selected. With the details hidden, Qt reports the
+// filter as shown, that is the description alone.
+int SelectedPair(const QFileDialog& dialog, const QList<FilterPair>& pairs,
+                 const QStringList& nameFilters)
+{
+    const QString selected = dialog.selectedNameFilter();
+    if (const qsizetype full = nameFilters.indexOf(selected); full >= 0)
+        return int(full);
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].Description.simplified() == selected.simplified())
+            return int(i);
+    }
+    return -1;
+}
+
 } // namespace
 
 QList<FilterPair> ParseFilter(const QString& Filter)
@@ -135,7 +150,7 @@ QString ShowFileDlg(QWidget* Owner, int16_t Mode, const QString& Filter)
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        const int pairIndex = int(nameFilters.indexOf(dialog.selectedNameFilter()));
+        const int pairIndex = SelectedPair(dialog, pairs, nameFilters);
         const QString path = WithDefaultExtension(dialog.selectedFiles().first(), pairIndex);
         if (save && !MayOverwrite(Owner, path))
             continue;
