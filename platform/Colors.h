@@ -1,0 +1,16 @@
+// Converts the engine's 0xBBGGRR colours into Qt colours.
+#pragma once
+
+#include "engine/Surface.h"
+
+#include <QColor>
+
+namespace platform {
+
+inline QColor ToQColor(KXGRID::Color color)
+{
+    const auto bits = uint32_t(color);
+    return QColor(int(bits & 0xFFu), int((bits >> 8) & 0xFFu), int((bits >> 16) & 0xFFu));
+}
+
+} // namespace platform

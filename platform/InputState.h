@@ -1,0 +1,16 @@
+// Qt's mouse buttons and modifier keys as the list control counts them.
+#pragma once
+
+#include <Qt>
+
+#include <cstdint>
+
+namespace platform {
+
+// 1 left, 2 right, 4 middle, summed when several are down.
+int16_t ButtonCode(Qt::MouseButtons buttons);
+
+// 1 Shift, 2 Ctrl, 4 Alt, summed.
+int16_t ShiftState(Qt::KeyboardModifiers modifiers);
+
+} // namespace platform

@@ -1,0 +1,113 @@
+// The printer the list is printed on: the engine's Printer on QPrinter and
+// QPainter, in twips.
+//
+// A job runs from the first NewPage to EndDoc and goes to the print
+// system's default printer. When the system has no printer at all, or the
+// owner asks for it, each job becomes a PDF file in a folder (the user's
+// documents by default) named so that the files sort in print order; the
+// owner reads WrittenFiles() to tell the user where they are. A job that
+// cannot start, a page that cannot begin and a job that cannot be finished
+// are reported in Errors(), never dropped silently; drawing while no job is
+// open draws nothing.
+//
+// The printer's device pixel is the screen's logical pixel (1/96 inch on a
+// usual screen): column positions counted in printer pixels then land where
+// they do on the screen beside the same font, and the one-pixel separator
+// lines stay visible on paper. The output stays vector (text and lines), so
+// nothing is lost in sharpness.
+#pragma once
+
+#include "engine/Surface.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace platform {
+
+class PagePrinter : public KXGRID::Printer {
+public:
+    enum class Output {
+        DefaultPrinter, // the print system's default printer; PDF files when it has none
+        PdfFiles,       // always PDF files
+    };
+
+    explicit PagePrinter(Output output = Output::DefaultPrinter);
+    ~PagePrinter() override;
+    PagePrinter(const PagePrinter&) = delete;
+    PagePrinter& operator=(const PagePrinter&) = delete;
+
+    // Canvas, in twips
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    float TextHeight(std::string_view text) const override;
+    float CurrentX() const override;
+    void CurrentX(float x) override;
+    float CurrentY() const override;
+    void CurrentY(float y) override;
+    void Print(std::string_view text) override;
+    void NewLine() override;
+    void Line(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
+    void FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
+    void ForeColor(KXGRID::Color color) override;
+    void FontBold(int16_t on) override;
+    void FontItalic(int16_t on) override;
+    void FontUnderline(int16_t on) override;
+
+    // Printer
+    void NewPage() override;
+    void EndDoc() override;
+    float TwipsPerPixelX() const override;
+    float TwipsPerPixelY() const override;
+
+    // The list's font; bold, italic and underline come from the Font* calls.
+    void SetFont(const QFont& font);
+    const QFont& Font() const { return font_; }
+    // Where PDF files go; the user's documents folder when empty.
+    void SetPdfFolder(const QString& folder);
+    QString PdfFolder() const;
+
+    // Whether the next job becomes a PDF file, and the print queue otherwise.
+    bool WritesPdfFiles() const { return pdf_; }
+    QString PrinterName() const;
+    int Resolution() const;
+    bool JobOpen() const { return jobOpen_; }
+
+    // What happened since the last ClearReports: the PDF files finished, in
+    // order, and the failures as messages for the user.
+    const std::vector<QString>& WrittenFiles() const { return written_; }
+    const std::vector<QString>& Errors() const { return errors_; }
+    void ClearReports();
+
+private:
+    void ChooseOutput();
+    void OpenJob();
+    QString NextPdfPath(const QString& folder) const;
+    QString JobTarget() const;
+    void Report(const QString& message);
+    QFont CurrentFont() const;
+    float TwipsPerDevicePixel() const;
+    int DeviceX(float twips) const;
+    int DeviceY(float twips) const;
+
+    const Output output_;
+    bool pdf_ = false;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    bool jobOpen_ = false;
+    QString jobFile_;
+    QString pdfFolder_;
+    QFont font_;
+    KXGRID::Color foreColor_ = 0;
+    bool bold_ = false, italic_ = false, underline_ = false;
+    float x_ = 0, y_ = 0; // print position in twips
+    std::vector<QString> written_;
+    std::vector<QString> errors_;
+};
+
+} // namespace platform

@@ -1,0 +1,330 @@
+#include "PictureBox.h"
+
+#include "Colors.h"
+#include "InputState.h"
+#include "KeyCodes.h"
+#include "TabbedText.h"
+#include "WheelHook.h"
+
+#include "app/AppInfo.h"
+#include "engine/Rounding.h"
+#include "engine/Wheel.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr float TwipsPerInch = 1440.0f;
+constexpr double MetresPerInch = 0.0254;
+
+
+QRect BoxBetween(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+}
+
+} // namespace
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    // Hover highlighting needs moves without a button; the arrow keys must
+    // come here rather than move the focus.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(AppInfo::ListFont());
+    persistent_ = NewImage(size());
+}
+
+PictureBox::~PictureBox()
+{
+    // The engine must not keep a hook on a window that is gone.
+    if (KXGRID::ListWnd == this)
+        KXGRID::UnhookList(this);
+    if (KXGRID::ScrollWnd == this)
+        KXGRID::UnhookScroll(this);
+}
+
+// ---- units ---------------------------------------------------------------
+
+float PictureBox::TwipsPerPixelX() const { return TwipsPerInch / float(logicalDpiX()); }
+float PictureBox::TwipsPerPixelY() const { return TwipsPerInch / float(logicalDpiY()); }
+
+float PictureBox::UnitsPerPixelX() const { return scaleMode_ == KXGRID::ScaleTwips ? TwipsPerPixelX() : 1.0f; }
+float PictureBox::UnitsPerPixelY() const { return scaleMode_ == KXGRID::ScaleTwips ? TwipsPerPixelY() : 1.0f; }
+
+int PictureBox::PixelX(float units) const { return KXGRID::RoundToInt32(double(units) / double(UnitsPerPixelX())); }
+int PictureBox::PixelY(float units) const { return KXGRID::RoundToInt32(double(units) / double(UnitsPerPixelY())); }
+
+int16_t PictureBox::ScaleMode() const { return scaleMode_; }
+
+void PictureBox::ScaleMode(int16_t mode)
+{
+    if (mode == KXGRID::ScaleTwips || mode == KXGRID::ScalePixels)
+        scaleMode_ = mode;
+}
+
+float PictureBox::ScaleWidth() const { return float(width()) * UnitsPerPixelX(); }
+float PictureBox::ScaleHeight() const { return float(height()) * UnitsPerPixelY(); }
+
+float PictureBox::CurrentX() const { return x_ * UnitsPerPixelX(); }
+void PictureBox::CurrentX(float x) { x_ = x / UnitsPerPixelX(); }
+float PictureBox::CurrentY() const { return y_ * UnitsPerPixelY(); }
+void PictureBox::CurrentY(float y) { y_ = y / UnitsPerPixelY(); }
+
+// ---- text ----------------------------------------------------------------
+
+QFont PictureBox::PrintFont() const
+{
+    QFont f = font();
+    f.setBold(bold_);
+    f.setItalic(italic_);
+    f.setUnderline(underline_);
+    return f;
+}
+
+float PictureBox::TextHeight(std::string_view text) const
+{
+    const QFontMetrics metrics(PrintFont(), &persistent_);
+    return float(metrics.height() * TextLineCount(text)) * UnitsPerPixelY();
+}
+
+void PictureBox::Print(std::string_view text)
+{
+    if (text.empty())
+        return;
+    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QImage& image = Target();
+    QPainter painter(&image);
+    const QFont f = PrintFont();
+    painter.setFont(f);
+    painter.setPen(ToQColor(foreColor_));
+    x_ = float(DrawTabbedText(&painter, f, &image, x_, y_, s));
+    painter.end();
+    Drawn();
+}
+
+void PictureBox::NewLine()
+{
+    x_ = 0;
+    y_ += float(QFontMetrics(PrintFont(), &persistent_).height());
+}
+
+void PictureBox::ForeColor(KXGRID::Color color) { foreColor_ = color; }
+void PictureBox::FontBold(int16_t on) { bold_ = on != 0; }
+void PictureBox::FontItalic(int16_t on) { italic_ = on != 0; }
+void PictureBox::FontUnderline(int16_t on) { underline_ = on != 0; }
+
+// ---- lines and boxes -----------------------------------------------------
+
+void PictureBox::Line(float x1, float y1, float x2, float y2, KXGRID::Color color)
+{
+    const int px1 = PixelX(x1), py1 = PixelY(y1), px2 = PixelX(x2), py2 = PixelY(y2);
+    QPainter painter(&Target());
+    if (px1 == px2 || py1 == py2) {
+        // Straight lines as one-pixel boxes: exact on any device pixel ratio.
+        painter.fillRect(BoxBetween(px1, py1, px2, py2), ToQColor(color));
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(ToQColor(color), 1));
+        painter.drawLine(px1, py1, px2, py2);
+    }
+    painter.end();
+    Drawn();
+}
+
+void PictureBox::FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color)
+{
+    QPainter painter(&Target());
+    painter.fillRect(BoxBetween(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2)), ToQColor(color));
+    painter.end();
+    Drawn();
+}
+
+void PictureBox::Cls()
+{
+    Target().fill(ToQColor(backColor_));
+    x_ = 0;
+    y_ = 0;
+    Drawn();
+}
+
+void PictureBox::BackColor(KXGRID::Color color) { backColor_ = color; }
+
+// ---- persistent and screen images ----------------------------------------
+
+void PictureBox::AutoRedraw(bool on)
+{
+    if (on == autoRedraw_)
+        return;
+    if (on) {
+        // What was drawn with AutoRedraw off reaches the screen now, before
+        // the persistent image takes over for the paints to come.
+        if (screenDrawn_ && isVisible())
+            repaint();
+        autoRedraw_ = true;
+        screen_ = QImage();
+        screenDrawn_ = false;
+    } else {
+        screen_ = persistent_.copy();
+        screenDrawn_ = false;
+        autoRedraw_ = false;
+    }
+}
+
+const QImage& PictureBox::ShownImage() const { return autoRedraw_ ? persistent_ : screen_; }
+
+QImage& PictureBox::Target()
+{
+    // A hidden widget hears of its new size only when shown; drawing before
+    // that must already cover the new size.
+    FitImagesToWidget();
+    return autoRedraw_ ? persistent_ : screen_;
+}
+
+void PictureBox::Drawn()
+{
+    if (!autoRedraw_)
+        screenDrawn_ = true;
+    update();
+}
+
+QSize PictureBox::NewImageSize(const QSize& logicalSize, qreal ratio)
+{
+    return QSize(std::max(1, int(std::ceil(logicalSize.width() * ratio))),
+                 std::max(1, int(std::ceil(logicalSize.height() * ratio))));
+}
+
+QImage PictureBox::NewImage(const QSize& logicalSize) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(NewImageSize(logicalSize, ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    // Text drawn into the image must measure as it does on the widget.
+    image.setDotsPerMeterX(int(std::lround(logicalDpiX() / MetresPerInch)));
+    image.setDotsPerMeterY(int(std::lround(logicalDpiY() / MetresPerInch)));
+    image.fill(ToQColor(backColor_));
+    return image;
+}
+
+void PictureBox::FitImagesToWidget()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = NewImageSize(size(), ratio);
+    if (persistent_.size() == wanted && persistent_.devicePixelRatio() == ratio
+        && (screen_.isNull() || screen_.size() == wanted))
+        return;
+    const QImage fresh = NewImage(size());
+    auto refit = [&fresh](QImage& image) {
+        if (image.isNull() || (image.size() == fresh.size() && image.devicePixelRatio() == fresh.devicePixelRatio()))
+            return;
+        QImage grown = fresh;
+        QPainter painter(&grown);
+        painter.drawImage(QPoint(0, 0), image);
+        painter.end();
+        image = grown;
+    };
+    refit(persistent_);
+    refit(screen_);
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    FitImagesToWidget(); // also after a move to a screen of another pixel ratio
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), ShownImage());
+}
+
+void PictureBox::resizeEvent(QResizeEvent*)
+{
+    FitImagesToWidget();
+    if (events_)
+        events_->OnResize();
+}
+
+// ---- pointer, tool tip, focus --------------------------------------------
+
+void PictureBox::MousePointer(int16_t shape)
+{
+    const Qt::CursorShape wanted = shape == KXGRID::PointerSizeWE ? Qt::SizeHorCursor : Qt::ArrowCursor;
+    if (cursor().shape() != wanted)
+        setCursor(wanted);
+}
+
+void PictureBox::ToolTipText(const std::string& text)
+{
+    const QString plain = QString::fromStdString(text);
+    if (plain == toolTipPlain_)
+        return;
+    toolTipPlain_ = plain;
+    // Qt guesses whether a tool tip is rich text; a row such as "<b>5</b>"
+    // must show as typed, so it goes in as escaped markup.
+    setToolTip(plain.isEmpty() ? QString() : Qt::convertFromPlainText(plain, Qt::WhiteSpacePre));
+}
+
+void PictureBox::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+KXGRID::WheelWindow* PictureBox::hWnd() { return this; }
+
+void PictureBox::SetEvents(KXGRID::SurfaceEvents* events) { events_ = events; }
+
+// ---- input ---------------------------------------------------------------
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    const int16_t shift = ShiftState(event->modifiers());
+    if (const int16_t code = VirtualKeyCode(event->key(), event->modifiers()); code != 0 && events_)
+        events_->OnKeyDown(code, shift);
+    // The key down's receiver may have switched the events off.
+    if (const int16_t typed = TypedCharCode(event->key(), event->text()); typed >= 0 && events_)
+        events_->OnKeyPress(typed);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!events_)
+        return;
+    const QPointF p = event->position();
+    events_->OnMouseMove(ButtonCode(event->buttons()), ShiftState(event->modifiers()),
+                         float(p.x()) * UnitsPerPixelX(), float(p.y()) * UnitsPerPixelY());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!events_)
+        return;
+    const QPointF p = event->position();
+    events_->OnMouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()),
+                       float(p.x()) * UnitsPerPixelX(), float(p.y()) * UnitsPerPixelY());
+}
+
+// ---- wheel hook ----------------------------------------------------------
+
+void PictureBox::InstallWheelHook()
+{
+    if (!hook_)
+        hook_ = std::make_unique<WheelHook>(this, this, WheelHook::OwnWheel::RunsUnlessSwallowed);
+}
+
+void PictureBox::RemoveWheelHook() { hook_.reset(); }
+
+void PictureBox::SendKeyDown(int16_t keyCode)
+{
+    if (events_)
+        events_->OnKeyDown(keyCode, 0);
+}
+
+void PictureBox::SendLineScroll(int16_t) {}
+
+} // namespace platform

@@ -1,0 +1,120 @@
+// The picture box the list is drawn on: the engine's Surface and the wheel
+// hook's WheelWindow on a QWidget.
+//
+// Drawing goes into an image, never straight onto the screen. With
+// AutoRedraw on it is the persistent image, which every paint shows. With
+// AutoRedraw off it is a screen image, begun as a copy of what was showing;
+// paints show it until AutoRedraw is on again, and from then on the
+// persistent image is shown again, as it was before.
+//
+// The surface's pixel is the logical pixel; the images are kept in device
+// pixels so that high-dpi screens stay sharp. Positions and sizes are in the
+// current scale unit: pixels (3) or twips (1, 1440 to the logical inch).
+#pragma once
+
+#include "engine/Surface.h"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class WheelHook;
+
+class PictureBox : public QWidget, public KXGRID::Surface, public KXGRID::WheelWindow {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    ~PictureBox() override;
+
+    // Canvas
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    float TextHeight(std::string_view text) const override;
+    float CurrentX() const override;
+    void CurrentX(float x) override;
+    float CurrentY() const override;
+    void CurrentY(float y) override;
+    void Print(std::string_view text) override;
+    void NewLine() override;
+    void Line(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
+    void FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
+    void ForeColor(KXGRID::Color color) override;
+    void FontBold(int16_t on) override;
+    void FontItalic(int16_t on) override;
+    void FontUnderline(int16_t on) override;
+
+    // Surface
+    int16_t ScaleMode() const override;
+    // Scale modes other than pixels and twips are ignored.
+    void ScaleMode(int16_t mode) override;
+    void Cls() override;
+    void BackColor(KXGRID::Color color) override;
+    void AutoRedraw(bool on) override;
+    void MousePointer(int16_t shape) override;
+    void ToolTipText(const std::string& text) override;
+    void SetFocus() override;
+    KXGRID::WheelWindow* hWnd() override;
+    void SetEvents(KXGRID::SurfaceEvents* events) override;
+
+    // WheelWindow
+    void InstallWheelHook() override;
+    void RemoveWheelHook() override;
+    void SendKeyDown(int16_t keyCode) override;
+    // A picture box has no lines to scroll.
+    void SendLineScroll(int16_t request) override;
+
+    // The kept drawing, and the image the next paint puts on the screen.
+    const QImage& PersistentImage() const { return persistent_; }
+    const QImage& ShownImage() const;
+    bool AutoRedraw() const { return autoRedraw_; }
+    bool WheelHooked() const { return hook_ != nullptr; }
+    // The tool tip as the caller gave it (toolTip() holds Qt's markup of it).
+    const QString& ToolTipPlainText() const { return toolTipPlain_; }
+    // The font the next Print uses: the widget's font with the flags set.
+    QFont PrintFont() const;
+    // Twips per logical pixel of this widget's screen (15 at 96 dpi).
+    float TwipsPerPixelX() const;
+    float TwipsPerPixelY() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The one place where scale units and logical pixels meet.
+    float UnitsPerPixelX() const;
+    float UnitsPerPixelY() const;
+    int PixelX(float units) const;
+    int PixelY(float units) const;
+
+    QImage& Target();
+    static QSize NewImageSize(const QSize& logicalSize, qreal ratio);
+    QImage NewImage(const QSize& logicalSize) const;
+    void FitImagesToWidget();
+    void Drawn();
+
+    QImage persistent_;
+    QImage screen_;
+    // On from the start: a picture drawn before the owner switches AutoRedraw
+    // on explicitly is not lost at the first expose.
+    bool autoRedraw_ = true;
+    bool screenDrawn_ = false;
+    int16_t scaleMode_ = KXGRID::ScaleTwips;
+    float x_ = 0, y_ = 0; // print position in logical pixels
+    KXGRID::Color backColor_ = 0xFFFFFF;
+    KXGRID::Color foreColor_ = 0;
+    bool bold_ = false, italic_ = false, underline_ = false;
+    QString toolTipPlain_;
+    KXGRID::SurfaceEvents* events_ = nullptr;
+    std::unique_ptr<WheelHook> hook_;
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "WheelHook.h"
+
+#include "engine/Wheel.h"
+
+#include <QEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+WheelHook::WheelHook(QObject* target, KXGRID::WheelWindow* window, OwnWheel ownWheel)
+    : target_(target), window_(window), ownWheel_(ownWheel)
+{
+    target_->installEventFilter(this);
+}
+
+WheelHook::~WheelHook()
+{
+    target_->removeEventFilter(this);
+}
+
+int16_t WheelHook::MessageDelta(int angleDeltaY)
+{
+    return int16_t(std::clamp(angleDeltaY, int(std::numeric_limits<int16_t>::min()),
+                              int(std::numeric_limits<int16_t>::max())));
+}
+
+bool WheelHook::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != target_ || event->type() != QEvent::Wheel)
+        return false;
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const int32_t wParam = KXGRID::MakeLong(0, MessageDelta(wheel->angleDelta().y()));
+    const int32_t result = KXGRID::WheelProc(window_, KXGRID::WM_MOUSEWHEEL, wParam, 0);
+    if (ownWheel_ == OwnWheel::NeverRuns) {
+        event->accept();
+        return true;
+    }
+    return result != 0;
+}
+
+} // namespace platform

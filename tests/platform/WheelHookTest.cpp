@@ -1,0 +1,95 @@
+#include "PlatformTestSupport.h"
+
+#include "engine/Wheel.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+#include "platform/WheelHook.h"
+
+#include <gtest/gtest.h>
+
+using platform::PictureBox;
+using platform::VScrollBar;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+struct BarLog : KXGRID::ScrollBarEvents {
+    int changes = 0, scrolls = 0;
+    void OnChange() override { ++changes; }
+    void OnScroll() override { ++scrolls; }
+};
+
+TEST(WheelHook, DeltasBeyond16BitsAreClamped)
+{
+    EXPECT_EQ(platform::WheelHook::MessageDelta(-120), -120);
+    EXPECT_EQ(platform::WheelHook::MessageDelta(100000), 32767);
+    EXPECT_EQ(platform::WheelHook::MessageDelta(-100000), -32768);
+}
+
+TEST(WheelHook, HookedListGetsOneArrowKeyPerNotch)
+{
+    PictureBox box;
+    box.resize(100, 100);
+    platform_test::SurfaceLog log;
+    box.SetEvents(&log);
+    log.calls.clear();
+
+    KXGRID::HookList(box.hWnd());
+    ASSERT_TRUE(box.WheelHooked());
+    for (int delta : {-120, 120, 240, 60, -240, 0})
+        platform_test::SendWheel(&box, delta);
+    KXGRID::UnhookList(box.hWnd());
+    EXPECT_EQ(log.calls, (Calls{"down 40 0", "down 38 0"})) << "only single notches are translated";
+
+    EXPECT_FALSE(box.WheelHooked());
+    log.calls.clear();
+    platform_test::SendWheel(&box, -120);
+    EXPECT_TRUE(log.calls.empty()) << "unhooked, the wheel is the widget's own again";
+}
+
+TEST(WheelHook, HookedScrollBarMovesExactlyOneLinePerNotch)
+{
+    VScrollBar bar;
+    bar.resize(20, 200);
+    bar.Max(100);
+    bar.Value(50);
+    BarLog log;
+    bar.SetEvents(&log);
+
+    KXGRID::HookScroll(bar.hWnd());
+    struct Case {
+        int delta;
+        int32_t value;
+    } cases[] = {{-120, 51}, {-120, 52}, {120, 51}, {240, 51}, {60, 51}, {-360, 51}, {0, 51}};
+    for (const auto& c : cases) {
+        platform_test::SendWheel(&bar, c.delta);
+        EXPECT_EQ(bar.Value(), c.value) << "delta " << c.delta;
+    }
+    EXPECT_EQ(log.changes, 3);
+    EXPECT_EQ(log.scrolls, 0);
+
+    bar.Value(0);
+    platform_test::SendWheel(&bar, 120);
+    EXPECT_EQ(bar.Value(), 0) << "a notch up at the top stays at the top";
+    KXGRID::UnhookScroll(bar.hWnd());
+
+    // Unhooked, Qt's own wheel scrolling works again.
+    EXPECT_FALSE(bar.WheelHooked());
+    bar.Value(50);
+    platform_test::SendWheel(&bar, -120);
+    EXPECT_GT(bar.Value(), 50);
+}
+
+TEST(WheelHook, DestroyingAHookedWidgetReleasesTheHook)
+{
+    {
+        PictureBox box;
+        VScrollBar bar;
+        KXGRID::HookList(box.hWnd());
+        KXGRID::HookScroll(bar.hWnd());
+    }
+    EXPECT_EQ(KXGRID::ListWnd, nullptr);
+    EXPECT_EQ(KXGRID::ScrollWnd, nullptr);
+}
+
+} // namespace
