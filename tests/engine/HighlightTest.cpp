@@ -157,20 +157,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HighlightMovement, RepaintForgetsTheBandButClearingForgetsTheItem)
 {
-    Show(0);
-    ASSERT_EQ(HighlightAt(surface, InSlot(2), rows, "|", style, 0), 2);
+    Show(1);
+    ASSERT_EQ(HighlightAt(surface, InSlot(2), rows, "|", style, 1), 6);
 
-    DrawList(0, rows, "|", style, surface); // a repaint without style change
-    ExpectBand(2, Hdr);
-    EXPECT_EQ(HighlightAt(surface, InSlot(2), rows, "|", style, 0), -1);
-    ExpectBand(2, Hdr);
-    // Another item: no band on the surface to paint back.
+    surface.Cls(); // a repaint without style change
+    DrawList(1, rows, "|", style, surface);
+    ExpectBand(2, Grid);
+    EXPECT_EQ(HighlightAt(surface, InSlot(2), rows, "|", style, 1), -1);
+    ExpectBand(2, Grid);
+    // Another item: no band on the surface to paint back, only the new one.
     surface.ClearRecords();
-    EXPECT_EQ(HighlightAt(surface, InSlot(6), rows, "|", style, 0), 6);
-    EXPECT_EQ(surface.runs.size(), 2u);
+    EXPECT_EQ(HighlightAt(surface, InSlot(6), rows, "|", style, 1), 10);
+    ASSERT_EQ(surface.runs.size(), 2u);
+    EXPECT_EQ(surface.runs[0].text, "r10");
 
-    Show(0);
-    EXPECT_EQ(HighlightAt(surface, InSlot(6), rows, "|", style, 0), 6);
+    Show(1);
+    EXPECT_EQ(HighlightAt(surface, InSlot(6), rows, "|", style, 1), 10);
     ExpectBand(6, Sel);
 }
 
