@@ -3,7 +3,7 @@
 #include "files/Cp1251.h"
 #include "files/Utf8.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,27 +11,28 @@ namespace RowFile {
 
 namespace {
 
-constexpr uint64_t Ones = 0x0101010101010101ull;
-constexpr uint64_t Highs = 0x8080808080808080ull;
-
-// Nonzero when some byte of w equals the byte that `pattern` repeats.
-inline uint64_t HasByte(uint64_t w, uint64_t pattern)
-{
-    const uint64_t x = w ^ pattern;
-    return (x - Ones) & ~x & Highs;
-}
-
 bool EndsItem(char c) { return c == ',' || c == '\n' || c == '\r'; }
 
-// The first comma or line end at or after pos, or end. Scans eight bytes at
-// a time: rows are long and the ends few.
+// The first comma or line end at or after pos, or end. Rows are long and
+// their ends few, so sixteen bytes are tested at once (compiler vector types,
+// which need no platform header and become plain SIMD compares).
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little, "the lowest set byte of a half comes first");
+
 size_t FindItemEnd(const char* data, size_t pos, size_t end)
 {
-    while (end - pos >= 8) {
-        uint64_t w;
-        std::memcpy(&w, data + pos, sizeof w);
-        if (HasByte(w, Ones * ',') | HasByte(w, Ones * '\n') | HasByte(w, Ones * '\r')) break;
-        pos += 8;
+    const Bytes16 comma = Bytes16{} + static_cast<unsigned char>(',');
+    const Bytes16 lf = Bytes16{} + static_cast<unsigned char>('\n');
+    const Bytes16 cr = Bytes16{} + static_cast<unsigned char>('\r');
+    while (end - pos >= 16) {
+        Bytes16 v;
+        std::memcpy(&v, data + pos, sizeof v);
+        const auto hit = (v == comma) | (v == lf) | (v == cr);
+        uint64_t halves[2];
+        std::memcpy(halves, &hit, sizeof halves);
+        if (halves[0]) return pos + static_cast<size_t>(__builtin_ctzll(halves[0]) / 8);
+        if (halves[1]) return pos + 8 + static_cast<size_t>(__builtin_ctzll(halves[1]) / 8);
+        pos += 16;
     }
     while (pos < end && !EndsItem(data[pos])) ++pos;
     return pos;
@@ -118,13 +119,6 @@ private:
 
 bool StartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
 
-// Rows to expect: one per line is the usual shape of a row file. Only a
-// hint for reserving, so commas are not counted.
-size_t ExpectedRows(std::string_view bytes)
-{
-    return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-}
-
 } // namespace
 
 void Parse(std::string_view bytes, std::vector<std::string>& rows)
@@ -135,8 +129,9 @@ void Parse(std::string_view bytes, std::vector<std::string>& rows)
     Reader reader(bytes, utf8);
     if (utf8 && StartsWithByteOrderMark(bytes)) reader.SkipPrefix(3);
 
+    // No reserve from a line count: counting first cost more than the
+    // list's growth copies that it saved.
     rows.clear();
-    rows.reserve(ExpectedRows(bytes));
     rows.emplace_back();
     while (!reader.AtEnd()) {
         reader.ReadItem(rows.back());
