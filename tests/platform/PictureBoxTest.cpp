@@ -217,6 +217,34 @@ TEST_F(PictureBoxTest, DrawingWithAutoRedrawOffStaysOutOfThePersistentImage)
     EXPECT_EQ(PixelAt(box.grab().toImage(), 5, 5), Green);
 }
 
+// A column drag redraws with AutoRedraw off and switches it on again right
+// away; the live picture must reach the screen before the kept one returns.
+TEST_F(PictureBoxTest, TheLivePictureIsPaintedBeforeAutoRedrawReturns)
+{
+    struct PaintSpy : QObject {
+        PictureBox* box = nullptr;
+        std::vector<KXGRID::Color> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.push_back(PixelAt(box->ShownImage(), 5, 5));
+            return false;
+        }
+    } spy;
+    spy.box = &box;
+    box.show();
+    box.FilledBox(0, 0, 20, 20, Red);
+    QApplication::processEvents();
+    box.installEventFilter(&spy);
+
+    box.AutoRedraw(false);
+    box.Cls();
+    box.FilledBox(0, 0, 20, 20, Blue);
+    box.AutoRedraw(true);
+    EXPECT_EQ(spy.painted, std::vector<KXGRID::Color>{Blue}) << "painted before AutoRedraw(true) returned";
+    box.removeEventFilter(&spy);
+}
+
 TEST_F(PictureBoxTest, ResizeKeepsThePictureThenTellsTheOwner)
 {
     float widthSeen = 0;
