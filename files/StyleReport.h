@@ -8,7 +8,9 @@
 
 namespace StyleReport {
 
-// The report in UTF-8, lines ended by CR LF.
+// The report in UTF-8, every line (the last too) ended by CR LF. Numbers are
+// signed decimal; a truth field reads "True" for any nonzero value, as the
+// drawing takes it, and "False" for 0.
 std::string Text(const KXGRID::ListStyle& style);
 // The report's bytes in Windows-1251; replaced counts characters written as "?".
 std::string Bytes(const KXGRID::ListStyle& style, size_t* replaced = nullptr);
