@@ -11,6 +11,9 @@ namespace platform {
 namespace {
 constexpr int16_t LineUp = 0;
 constexpr int16_t LineDown = 1;
+
+// Virtual key codes of the keys a scroll bar answers.
+constexpr int16_t KeyUp = 38, KeyDown = 40, KeyPageUp = 33, KeyPageDown = 34, KeyHome = 36, KeyEnd = 35;
 } // namespace
 
 VScrollBar::VScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
@@ -85,12 +88,12 @@ void VScrollBar::RemoveWheelHook() { hook_.reset(); }
 void VScrollBar::SendKeyDown(int16_t keyCode)
 {
     switch (keyCode) {
-    case 38: triggerAction(SliderSingleStepSub); break;
-    case 40: triggerAction(SliderSingleStepAdd); break;
-    case 33: triggerAction(SliderPageStepSub); break;
-    case 34: triggerAction(SliderPageStepAdd); break;
-    case 36: triggerAction(SliderToMinimum); break;
-    case 35: triggerAction(SliderToMaximum); break;
+    case KeyUp: triggerAction(SliderSingleStepSub); break;
+    case KeyDown: triggerAction(SliderSingleStepAdd); break;
+    case KeyPageUp: triggerAction(SliderPageStepSub); break;
+    case KeyPageDown: triggerAction(SliderPageStepAdd); break;
+    case KeyHome: triggerAction(SliderToMinimum); break;
+    case KeyEnd: triggerAction(SliderToMaximum); break;
     default: break;
     }
 }
