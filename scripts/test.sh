@@ -9,6 +9,10 @@ jobs=$(nproc)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" -j "$jobs"
+# The printing tests use the real print system: cupsd with the cups-pdf
+# printer as the default printer.
+COLORLIST_CUPS_PDF_OUT=$(bash scripts/start-cups.sh)
+export COLORLIST_CUPS_PDF_OUT
 ctest --test-dir "$build" --output-on-failure -j "$jobs" ${CTEST_EXTRA_ARGS:-}
 for t in scripts/system-tests/*.sh; do
   [ -e "$t" ] || continue
