@@ -10,7 +10,9 @@ namespace fakes {
 
 namespace {
 
-int Px(float v) { return int(KXGRID::RoundHalfEven(v)); }
+// Saturating: a tab stop near the 32-bit limit puts its lines far off the
+// grid, and converting such a position to int must not overflow.
+int Px(float v) { return KXGRID::RoundToInt32(double(v)); }
 
 size_t CodePoints(std::string_view text)
 {
@@ -90,6 +92,16 @@ void FakeSurface::plot(int x, int y, KXGRID::Color color)
 void FakeSurface::Line(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
     int ax = Px(x1 / unit()), ay = Px(y1 / unit()), bx = Px(x2 / unit()), by = Px(y2 / unit());
+    // The engine draws only straight horizontal and vertical lines; those are
+    // clipped to the grid first, so far-off end points cost nothing.
+    if (ax == bx || ay == by) {
+        if (ax > bx) std::swap(ax, bx);
+        if (ay > by) std::swap(ay, by);
+        for (int y = std::max(ay, 0); y <= std::min(by, height - 1); ++y)
+            for (int x = std::max(ax, 0); x <= std::min(bx, width - 1); ++x)
+                plot(x, y, color);
+        return;
+    }
     // Bresenham, both end points included.
     int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
