@@ -22,6 +22,16 @@ constexpr int MaxListedCount = 254; // the drop-downs offer 1 to 254
 constexpr int TypeCount = 5;        // text, decimal, hex, binary, octal
 const char* const SampleColorProperty = "colorValue";
 
+// The layout in twips. It was drawn for a narrower face than DejaVu Sans:
+// with it the colour captions, "Отступ слева", "Цвет шрифта" and the widest
+// display type ("Восьмеричного") would be cut off, and "Всего колонок" would
+// run under its drop-down. So the right-hand column (colour rows, column
+// frame, buttons) is 630 twips wider than drawn, and the left-hand
+// drop-downs sit a little further right; the vertical layout is as drawn.
+constexpr int RightEdge = 5085;                   // of the frame and the colour rows
+constexpr int ClientWidth = RightEdge + 105;      // the drawn right margin
+constexpr int FrameInner = RightEdge - 2400 - 120; // frame-relative right edge of its controls
+
 QString ColumnEntry(int number) { return QStringLiteral("Колонка %1").arg(number); }
 
 // A checked box keeps a stored truth value that is set but not -1 (a style
@@ -45,7 +55,7 @@ Form2::Form2(QWidget* owner, int32_t& editStyle, QComboBox* styleCombo)
     setFont(DialogFont::Face());
     BuildControls();
     ConnectHandlers();
-    setFixedSize(AppInfo::Twips(4560, this), AppInfo::Twips(4290, this));
+    setFixedSize(AppInfo::Twips(ClientWidth, this), AppInfo::Twips(4290, this));
     Load();
 }
 
@@ -58,6 +68,16 @@ void Place(QWidget* w, int left, int top, int width, int height)
     const QWidget* ref = w->window();
     w->setGeometry(AppInfo::Twips(left, ref), AppInfo::Twips(top, ref),
                    AppInfo::Twips(width, ref), AppInfo::Twips(height, ref));
+}
+
+// Qt draws a frame's title above its border rather than in it, which moves
+// the border down onto the first check box; the frame's controls move down
+// by as much, and the frame grows into the gap above the buttons.
+constexpr int FrameTitleDrop = 60;
+
+void PlaceInFrame(QWidget* w, int left, int top, int width, int height)
+{
+    Place(w, left, top + FrameTitleDrop, width, height);
 }
 
 template <typename W, typename... Args>
@@ -109,28 +129,28 @@ QComboBox* MakeCountCombo(QWidget* parent, const char* name)
 void Form2::BuildControls()
 {
     Label1 = MakeCaption(this, "Label1", QStringLiteral("Всего колонок"));
-    Place(Label1, 120, 165, 1335, 255);
+    Place(Label1, 120, 165, 1320, 255);
     Combo1 = MakeCountCombo(this, "Combo1");
-    Place(Combo1, 1320, 120, 975, 315);
+    Place(Combo1, 1440, 120, 855, 315);
 
     List1 = Make<QListWidget>(this, "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     Place(List1, 120, 600, 2175, 3180);
 
     Label7 = MakeCaption(this, "Label7", QStringLiteral("Шаг линий"));
-    Place(Label7, 120, 3870, 975, 255);
+    Place(Label7, 120, 3870, 1080, 255);
     Combo2 = MakeCountCombo(this, "Combo2");
-    Place(Combo2, 1080, 3840, 1095, 315);
+    Place(Combo2, 1200, 3840, 1095, 315);
 
     BuildColourRows();
     BuildColumnFrame();
 
     Command8 = Make<QPushButton>(this, "Command8", QStringLiteral("Добавить"));
     Command8->setDefault(true);
-    Place(Command8, 2400, 3960, 975, 255);
+    Place(Command8, RightEdge - 2055, 3960, 975, 255);
     Command7 = Make<QPushButton>(this, "Command7", QStringLiteral("Отмена"));
     Command7->setAutoDefault(false);
-    Place(Command7, 3480, 3960, 975, 255);
+    Place(Command7, RightEdge - 975, 3960, 975, 255);
 }
 
 void Form2::BuildColourRows()
@@ -139,7 +159,6 @@ void Form2::BuildColourRows()
         QLabel** caption;
         const char* captionName;
         const char* text;
-        int captionWidth;
         QLabel** sample;
         const char* sampleName;
         int sampleTop;
@@ -148,52 +167,52 @@ void Form2::BuildColourRows()
         int top;
     };
     const Row rows[] = {
-        {&Label9, "Label9", "Цвет таблицы", 1215, &Label4, "Label4", 105, &Command3, "Command3", 120},
-        {&Label10, "Label10", "Фон 1-вого ряда", 1335, &Label2, "Label2", 360, &Command1, "Command1", 360},
-        {&Label11, "Label11", "Цвет выделения", 1335, &Label3, "Label3", 600, &Command2, "Command2", 600},
-        {&Label12, "Label12", "Цвет линии 1", 1335, &Label5, "Label5", 840, &Command4, "Command4", 840},
-        {&Label13, "Label13", "Цвет линии 2", 1335, &Label6, "Label6", 1080, &Command5, "Command5", 1080},
+        {&Label9, "Label9", "Цвет таблицы", &Label4, "Label4", 105, &Command3, "Command3", 120},
+        {&Label10, "Label10", "Фон 1-вого ряда", &Label2, "Label2", 360, &Command1, "Command1", 360},
+        {&Label11, "Label11", "Цвет выделения", &Label3, "Label3", 600, &Command2, "Command2", 600},
+        {&Label12, "Label12", "Цвет линии 1", &Label5, "Label5", 840, &Command4, "Command4", 840},
+        {&Label13, "Label13", "Цвет линии 2", &Label6, "Label6", 1080, &Command5, "Command5", 1080},
     };
     for (const Row& row : rows) {
         *row.caption = MakeCaption(this, row.captionName, QString::fromUtf8(row.text));
-        Place(*row.caption, 2400, row.top, row.captionWidth, 255);
+        Place(*row.caption, 2400, row.top, RightEdge - 750 - 2400, 255);
         *row.sample = MakeSample(this, row.sampleName);
-        Place(*row.sample, 3720, row.sampleTop, 375, 255);
+        Place(*row.sample, RightEdge - 750, row.sampleTop, 375, 255);
         *row.button = MakePickButton(this, row.buttonName);
-        Place(*row.button, 4080, row.top, 375, 255);
+        Place(*row.button, RightEdge - 375, row.top, 375, 255);
     }
 }
 
 void Form2::BuildColumnFrame()
 {
     Frame1 = Make<QGroupBox>(this, "Frame1", QStringLiteral("Колонка"));
-    Place(Frame1, 2400, 1350, 2055, 2535);
+    Place(Frame1, 2400, 1350, RightEdge - 2400, 2535 + FrameTitleDrop);
     QWidget* f = Frame1;
 
     Check1 = Make<QCheckBox>(f, "Check1", QStringLiteral("В новом ряду"));
-    Place(Check1, 120, 240, 1815, 195);
+    PlaceInFrame(Check1, 120, 240, 1815, 195);
     Check5 = Make<QCheckBox>(f, "Check5", QStringLiteral("Отступ слева"));
-    Place(Check5, 120, 495, 1335, 255);
+    PlaceInFrame(Check5, 120, 495, 1590, 255);
     Text3 = Make<QLineEdit>(f, "Text3", QStringLiteral("0"));
     Text3->setEnabled(false);
-    Place(Text3, 1440, 480, 495, 285);
+    PlaceInFrame(Text3, FrameInner - 600, 480, 600, 285);
 
     Label14 = MakeCaption(f, "Label14", QStringLiteral("Цвет шрифта"));
-    Place(Label14, 120, 825, 1095, 255);
+    PlaceInFrame(Label14, 120, 825, 1305, 255);
     Label8 = MakeSample(f, "Label8");
-    Place(Label8, 1200, 825, 375, 255);
+    PlaceInFrame(Label8, FrameInner - 750, 825, 375, 255);
     Command6 = MakePickButton(f, "Command6");
-    Place(Command6, 1560, 840, 375, 255);
+    PlaceInFrame(Command6, FrameInner - 375, 840, 375, 255);
 
     Check2 = Make<QCheckBox>(f, "Check2", QStringLiteral("Полужирный"));
-    Place(Check2, 120, 1080, 1815, 195);
+    PlaceInFrame(Check2, 120, 1080, 1815, 195);
     Check3 = Make<QCheckBox>(f, "Check3", QStringLiteral("Курсив"));
-    Place(Check3, 120, 1320, 1815, 195);
+    PlaceInFrame(Check3, 120, 1320, 1815, 195);
     Check4 = Make<QCheckBox>(f, "Check4", QStringLiteral("Подчёркнутый"));
-    Place(Check4, 120, 1560, 1815, 255);
+    PlaceInFrame(Check4, 120, 1560, 1815, 255);
 
     Label15 = MakeCaption(f, "Label15", QStringLiteral("В виде"));
-    Place(Label15, 120, 1830, 615, 255);
+    PlaceInFrame(Label15, 120, 1830, 660, 255);
     Combo3 = Make<QComboBox>(f, "Combo3");
     const QString types[TypeCount] = {
         QStringLiteral("Строки"), QStringLiteral("Десятичного"), QStringLiteral("16-ричного"),
@@ -201,14 +220,14 @@ void Form2::BuildColumnFrame()
     };
     for (int t = 0; t < TypeCount; ++t)
         Combo3->addItem(types[t], t);
-    Place(Combo3, 720, 1800, 1215, 315);
+    PlaceInFrame(Combo3, 780, 1800, FrameInner - 780, 315);
 
     Text1 = Make<QLineEdit>(f, "Text1");
     Text1->setToolTip(QStringLiteral("Пусто"));
-    Place(Text1, 120, 2160, 855, 285);
+    PlaceInFrame(Text1, 120, 2160, 1140, 285);
     Text2 = Make<QLineEdit>(f, "Text2");
     Text2->setToolTip(QStringLiteral("Пусто"));
-    Place(Text2, 1080, 2160, 855, 285);
+    PlaceInFrame(Text2, FrameInner - 1140, 2160, 1140, 285);
 }
 
 void Form2::ConnectHandlers()

@@ -553,7 +553,7 @@ TEST(StyleDialogWindow, IsAFixedToolWindowOfTheDesignedClientSize)
     QComboBox combo;
     Form2 f(nullptr, edit, &combo);
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    EXPECT_GE(f.width(), AppInfo::Twips(4560, &f));
+    EXPECT_GE(f.width(), AppInfo::Twips(4560, &f)); // widened for the face, never narrowed
     EXPECT_GE(f.height(), AppInfo::Twips(4290, &f));
     EXPECT_EQ(f.windowType(), Qt::Tool);
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -569,6 +569,38 @@ TEST(StyleDialogWindow, IsAFixedToolWindowOfTheDesignedClientSize)
     EXPECT_EQ(f.findChild<QGroupBox*>("Frame1")->title(), QStringLiteral("Колонка"));
     EXPECT_EQ(f.Combo3->itemText(2), QStringLiteral("16-ричного"));
     EXPECT_EQ(f.Combo3->itemData(4).toInt(), 4);
+}
+
+// Every caption, check box and drop-down has room for its whole text, inside
+// its parent and clear of its neighbours (touching by a pixel, as drawn, is
+// fine).
+TEST(StyleDialogWindow, NoTextIsCutAndNoControlsOverlap)
+{
+    int32_t edit = -1;
+    QComboBox combo;
+    Form2 f(nullptr, edit, &combo);
+    f.show();
+    for (QWidget* parent : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.Frame1)}) {
+        QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        children.removeIf([](QWidget* w) { return w->objectName().isEmpty() || w->isWindow(); });
+        for (QWidget* w : children) {
+            const std::string name = w->objectName().toStdString();
+            // Inside the frame that means below its title and inside its border.
+            EXPECT_TRUE(parent->contentsRect().contains(w->geometry())) << name;
+            const bool hasText = qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 (qobject_cast<QLabel*>(w) && !qobject_cast<QLabel*>(w)->text().isEmpty());
+            if (hasText) {
+                EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+            }
+            for (QWidget* other : children) {
+                if (other == w)
+                    continue;
+                const QRect both = w->geometry() & other->geometry();
+                EXPECT_TRUE(both.isEmpty() || both.width() <= 1 || both.height() <= 1)
+                    << name << " overlaps " << other->objectName().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
