@@ -260,7 +260,10 @@ void ColorList::OnKeyPress(int16_t keyAscii)
     if (!CanDraw())
         return;
     const int32_t index = SelectedItem();
-    if (index <= UpperBound())
+    // A scroll bar that an owner let go below 0 puts the selection before
+    // the first row; a receiver must never be handed an index that names
+    // no row.
+    if (index >= 0 && index <= UpperBound())
         Raise(KeyPress, index);
 }
 
