@@ -234,7 +234,7 @@ void Form2::ConnectHandlers()
 {
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Form2::Combo1_Click);
     connect(Combo2, &QComboBox::currentIndexChanged, this, &Form2::Combo2_Click);
-    connect(List1, &QListWidget::currentRowChanged, this, &Form2::List1_Click);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Form2::List1_Click);
 
     for (QCheckBox* box : {Check1, Check2, Check3, Check4})
         connect(box, &QCheckBox::clicked, this, &Form2::StoreSelectedColumn);
@@ -432,8 +432,18 @@ void Form2::Combo2_Click(int index)
         WorkStyle.GridLineStep = uint8_t(index + 1);
 }
 
-void Form2::List1_Click(int row)
+// The selected entry, not merely the current one: Qt makes the first entry
+// current without selecting it when the list gets the focus, and edits made
+// then must not land in column 1.
+int Form2::SelectedColumn() const
 {
+    const QListWidgetItem* item = List1->currentItem();
+    return item && item->isSelected() ? List1->row(item) : -1;
+}
+
+void Form2::List1_Click()
+{
+    const int row = SelectedColumn();
     if (row < 0)
         return;
     IsFilling = KXGRID::True16;
@@ -441,12 +451,12 @@ void Form2::List1_Click(int row)
     IsFilling = KXGRID::False16;
 }
 
-bool Form2::CanStoreColumn() const { return !IsFilling && List1->currentRow() >= 0; }
+bool Form2::CanStoreColumn() const { return !IsFilling && SelectedColumn() >= 0; }
 
 void Form2::StoreSelectedColumn()
 {
     if (CanStoreColumn())
-        FormTo_ItemStyle(uint8_t(List1->currentRow()));
+        FormTo_ItemStyle(uint8_t(SelectedColumn()));
 }
 
 void Form2::Check5_Click()

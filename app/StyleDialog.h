@@ -99,6 +99,7 @@ private:
     void Load();
 
     bool IsNewMode() const;
+    int SelectedColumn() const;
     bool CanStoreColumn() const;
     void StoreSelectedColumn();
     void UpdateBracketTip(QLineEdit* box);
@@ -106,7 +107,7 @@ private:
 
     void Combo1_Click(int index);
     void Combo2_Click(int index);
-    void List1_Click(int row);
+    void List1_Click();
     void Check5_Click();
     void Text1_Change();
     void Text2_Change();

@@ -23,6 +23,26 @@
 using KXGRID::ColumnStyle;
 using KXGRID::ListStyle;
 
+namespace KXGRID {
+// A readable failure message: the counts, the colours and every column entry
+// that is not all zero.
+static void PrintTo(const ListStyle& s, std::ostream* os)
+{
+    *os << "{cols " << int(s.ColsCount) << ", step " << int(s.GridLineStep) << std::hex
+        << ", colours " << s.GridBackColor << ' ' << s.HdrBackColor << ' ' << s.SelectionBackColor
+        << ' ' << s.Line1_Color << ' ' << s.Line2_Color << std::dec;
+    for (size_t i = 0; i < s.Columns.size(); ++i) {
+        const ColumnStyle& c = s.Columns[i];
+        if (c == ColumnStyle{})
+            continue;
+        *os << "; [" << i << "] sub " << c.SubRow << " fore " << c.ForeColor << " b/i/u " << c.Bold
+            << '/' << c.Italic << '/' << c.UnderLine << " '" << c.LeftBracket << "' '"
+            << c.RightBracket << "' tab " << c.TabStop << " type " << int(c.TypeFlag);
+    }
+    *os << '}';
+}
+} // namespace KXGRID
+
 namespace {
 
 ColumnStyle Column(int16_t subRow, int32_t fore, int16_t bold, int16_t italic, int16_t under,
@@ -319,6 +339,12 @@ TEST_F(StyleDialogTest, WithNoColumnSelectedTheFrameRecordsNothing)
 {
     Form2 f(nullptr, editStyle, &combo);
     const ListStyle before = f.WorkStyle;
+    // Tabbing into the column list makes its first entry current without
+    // selecting it; that is no selection.
+    f.show();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.List1, &focusIn);
+    EXPECT_TRUE(f.List1->selectedItems().isEmpty());
     f.Check1->click();
     f.Check2->click();
     f.Check5->click();
