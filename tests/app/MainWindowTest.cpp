@@ -7,6 +7,7 @@
 #include "app/RowEditDialog.h"
 
 #include <QLineEdit>
+#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -98,6 +99,13 @@ TEST_F(MainWindowStartUp, ShowsItsControlsUnderTheirNamesWithPicturesAndToolTips
         EXPECT_FALSE(button->icon().isNull()) << name;
     }
     EXPECT_EQ(form->Picture1->font().pointSizeF(), AppInfo::ListFont().pointSizeF());
+
+    // The designed client area, in the middle of the screen.
+    EXPECT_EQ(form->width(), AppInfo::Twips(5985, form.get()));
+    EXPECT_EQ(form->height(), AppInfo::Twips(4545, form.get()));
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_NEAR(form->x() - screen.left(), screen.right() - (form->x() + form->width() - 1), 1);
+    EXPECT_NEAR(form->y() - screen.top(), screen.bottom() - (form->y() + form->height() - 1), 1);
 }
 
 using MainWindowInput = MainWindowFixture;
