@@ -11,7 +11,11 @@
 #include "engine/Wheel.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QKeyEvent>
+#include <QTextLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -34,6 +38,56 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 }
 
 } // namespace
+
+// A list prints the same few texts (brackets, labels, values) over and over,
+// and Qt shapes a text anew on every drawText and every width measure. The
+// face keeps, per print font, the metrics and the shaped glyphs of the texts
+// it has printed, so that a redraw mostly blits cached glyphs.
+struct PictureBox::Face {
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal lineAscent = 0; // the runs' baseline below their origin
+        qreal advance = 0;    // how far the print position moves
+    };
+
+    Face(const QFont& f, const QPaintDevice* device)
+        : font(f), metrics(f, device), ascent(QFontMetrics(f, device).ascent()),
+          height(QFontMetrics(f, device).height()), tab(TabWidth(f, device))
+    {
+    }
+
+    const Shaped& ShapedText(const QString& piece, QPaintDevice* device)
+    {
+        if (auto it = shaped.constFind(piece); it != shaped.constEnd())
+            return *it;
+        // Rows are many and mostly distinct: the cache must not grow with
+        // the list.
+        if (shaped.size() >= MaxShaped)
+            shaped.clear();
+        QTextLayout layout(piece, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        Shaped s;
+        s.runs = layout.glyphRuns();
+        s.lineAscent = line.ascent();
+        // The width exactly as measured without the cache.
+        s.advance = metrics.horizontalAdvance(piece);
+        return *shaped.insert(piece, std::move(s));
+    }
+
+    static constexpr qsizetype MaxShaped = 4096;
+    QFont font;
+    QFontMetricsF metrics;
+    int ascent;
+    int height;
+    qreal tab;
+    QHash<QString, Shaped> shaped;
+};
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
@@ -84,19 +138,35 @@ void PictureBox::CurrentY(float y) { y_ = y / UnitsPerPixelY(); }
 
 // ---- text ----------------------------------------------------------------
 
-QFont PictureBox::PrintFont() const
+PictureBox::Face& PictureBox::CurrentFace() const
 {
-    QFont f = font();
-    f.setBold(bold_);
-    f.setItalic(italic_);
-    f.setUnderline(underline_);
-    return f;
+    // Measured on the image: a new resolution needs new faces.
+    if (persistent_.dotsPerMeterX() != facesDpm_.width() || persistent_.dotsPerMeterY() != facesDpm_.height()) {
+        ForgetFaces();
+        facesDpm_ = QSize(persistent_.dotsPerMeterX(), persistent_.dotsPerMeterY());
+    }
+    auto& face = faces_[(bold_ ? 1 : 0) | (italic_ ? 2 : 0) | (underline_ ? 4 : 0)];
+    if (!face) {
+        QFont f = font();
+        f.setBold(bold_);
+        f.setItalic(italic_);
+        f.setUnderline(underline_);
+        face = std::make_unique<Face>(f, &persistent_);
+    }
+    return *face;
 }
+
+void PictureBox::ForgetFaces() const
+{
+    for (auto& face : faces_)
+        face.reset();
+}
+
+QFont PictureBox::PrintFont() const { return CurrentFace().font; }
 
 float PictureBox::TextHeight(std::string_view text) const
 {
-    const QFontMetrics metrics(PrintFont(), &persistent_);
-    return float(metrics.height() * TextLineCount(text)) * UnitsPerPixelY();
+    return float(CurrentFace().height * TextLineCount(text)) * UnitsPerPixelY();
 }
 
 void PictureBox::Print(std::string_view text)
@@ -104,12 +174,30 @@ void PictureBox::Print(std::string_view text)
     if (text.empty())
         return;
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    QImage& image = Target();
+    QImage& image = Target(); // may refit the images, so before the face
+    Face& face = CurrentFace();
     QPainter painter(&image);
-    const QFont f = PrintFont();
-    painter.setFont(f);
+    painter.setFont(face.font);
     painter.setPen(ToQColor(foreColor_));
-    x_ = float(DrawTabbedText(&painter, f, &image, x_, y_, s));
+    // Tabs as in DrawTabbedText, with the glyphs from the face.
+    const qreal baseline = qreal(y_) + face.ascent;
+    qreal x = x_;
+    for (qsizetype start = 0;;) {
+        qsizetype end = s.indexOf(QLatin1Char('\t'), start);
+        if (end < 0)
+            end = s.size();
+        if (end > start) {
+            const Face::Shaped& piece = face.ShapedText(s.mid(start, end - start), &image);
+            for (const QGlyphRun& run : piece.runs)
+                painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
+            x += piece.advance;
+        }
+        if (end == s.size())
+            break;
+        x = NextTabStop(x, face.tab);
+        start = end + 1;
+    }
+    x_ = float(x);
     painter.end();
     Drawn();
 }
@@ -117,7 +205,7 @@ void PictureBox::Print(std::string_view text)
 void PictureBox::NewLine()
 {
     x_ = 0;
-    y_ += float(QFontMetrics(PrintFont(), &persistent_).height());
+    y_ += float(CurrentFace().height);
 }
 
 void PictureBox::ForeColor(KXGRID::Color color) { foreColor_ = color; }
@@ -236,6 +324,13 @@ void PictureBox::FitImagesToWidget()
     };
     refit(persistent_);
     refit(screen_);
+}
+
+void PictureBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        ForgetFaces();
+    QWidget::changeEvent(event);
 }
 
 void PictureBox::paintEvent(QPaintEvent*)

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,7 @@ public:
     float TwipsPerPixelY() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +96,12 @@ private:
     float UnitsPerPixelY() const;
     int PixelX(float units) const;
     int PixelY(float units) const;
+
+    // The print font of the current flags with its metrics and the glyphs
+    // of the texts it printed, made once per font and image resolution.
+    struct Face;
+    Face& CurrentFace() const;
+    void ForgetFaces() const;
 
     QImage& Target();
     static QSize NewImageSize(const QSize& logicalSize, qreal ratio);
@@ -113,6 +121,8 @@ private:
     KXGRID::Color foreColor_ = 0;
     bool bold_ = false, italic_ = false, underline_ = false;
     QString toolTipPlain_;
+    mutable std::array<std::unique_ptr<Face>, 8> faces_;
+    mutable QSize facesDpm_;
     KXGRID::SurfaceEvents* events_ = nullptr;
     std::unique_ptr<WheelHook> hook_;
 };
