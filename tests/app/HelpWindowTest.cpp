@@ -131,6 +131,10 @@ TEST(HelpWindow, IsAFixedDialogOfTheDesignedClientSize)
     EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+    QWidget owner;
+    Form3 owned(&owner);
+    EXPECT_LE(OffCentre(&owner, &owned), 1);
 }
 
 } // namespace

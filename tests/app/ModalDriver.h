@@ -16,6 +16,19 @@
 // Failure messages show texts as texts, not as arrays of UTF-16 units.
 static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// How far a shown dialog's centre lies from its owner's, in pixels.
+inline int OffCentre(QWidget* owner, QWidget* dialog)
+{
+    owner->setGeometry(140, 110, 600, 480);
+    owner->show();
+    dialog->show();
+    QApplication::processEvents();
+    const QPoint d = dialog->frameGeometry().center() - owner->frameGeometry().center();
+    dialog->hide();
+    owner->hide();
+    return d.manhattanLength();
+}
+
 template <typename Dialog>
 Dialog* VisibleTopLevel()
 {

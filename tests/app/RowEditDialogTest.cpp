@@ -208,6 +208,10 @@ TEST(RowEditDialog, OpensFocusedOnOkAndTabsThroughButtonsThenBoxes)
     });
     d.exec();
     EXPECT_EQ(focusedOnShow, d.Command1);
+
+    QWidget owner;
+    RowEdit owned(&owner, edited);
+    EXPECT_LE(OffCentre(&owner, &owned), 1);
 }
 
 } // namespace

@@ -595,6 +595,10 @@ TEST(StyleDialogWindow, IsAFixedToolWindowOfTheDesignedClientSize)
     EXPECT_EQ(f.findChild<QGroupBox*>("Frame1")->title(), QStringLiteral("Колонка"));
     EXPECT_EQ(f.Combo3->itemText(2), QStringLiteral("16-ричного"));
     EXPECT_EQ(f.Combo3->itemData(4).toInt(), 4);
+
+    QWidget owner;
+    Form2 owned(&owner, edit, &combo);
+    EXPECT_LE(OffCentre(&owner, &owned), 1);
 }
 
 // Every caption, check box and drop-down has room for its whole text, inside
