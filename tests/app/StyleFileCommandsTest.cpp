@@ -4,11 +4,16 @@
 // rows, and the failures, each told to the user with nothing lost.
 #include "MainWindowFixture.h"
 
+#include "app/RowEditDialog.h"
 #include "files/Cp1251.h"
+#include "files/StyleFile.h"
+#include "tests/support/FakeSurface.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -399,4 +404,42 @@ TEST_F(StyleFileCommands, CharactersOutsideTheCodePageAreWrittenAsQuestionMarksA
         EXPECT_TRUE(messages[0].text.contains("2")) << messages[0].text.toStdString();
         EXPECT_TRUE(messages[0].text.contains("?")) << messages[0].text.toStdString();
     }
+}
+
+// A style file is taken as it is, however odd its values; the window must
+// go on working in such a style rather than crash.
+TEST_F(StyleFileCommands, LoadedStyleWithoutColumnsOrStepStillLetsTheWindowWork)
+{
+    KXGRID::ListStyle odd; // no columns, no line step, all colours black
+    odd.Columns[0].TypeFlag = 9;
+    const std::vector<uint8_t> record = StyleFile::Encode(odd);
+    WriteFile(path("odd.CTS"),
+              QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size())));
+
+    load(path("odd.CTS"));
+    ASSERT_EQ(form->MyList.CurrentStyle(), 7);
+    EXPECT_EQ(KXGRID::StyleAt(7), odd);
+    EXPECT_EQ(scrollBar().Max(), 0);
+
+    moveTo(slotCentre(2));
+    sendKey(form->Picture1, Qt::Key_Down);
+    sendWheel(form->Picture1, -120);
+    sendWheel(form->VScroll1, -120);
+    apptest::WhenShown<RowEdit> editor([](RowEdit& d) {
+        for (QLineEdit* box : d.Text1)
+            EXPECT_FALSE(box->isEnabled());
+        d.reject();
+    });
+    click(slotCentre(2));
+
+    fakes::FakePrinter printer;
+    KXGRID::SetPrinter(&printer);
+    apptest::WhenShown<QInputDialog> box([](QInputDialog& d) {
+        d.setTextValue("1");
+        d.accept();
+    });
+    form->Command4_Click();
+    EXPECT_TRUE(box.ran());
+    EXPECT_LE(printer.jobs.size(), 1u);
+    EXPECT_TRUE(messages.empty());
 }
