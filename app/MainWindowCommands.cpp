@@ -81,8 +81,8 @@ void Form1::Command4_Click()
     pages = int32_t(std::min<int64_t>(pages, pagesWithRows));
     const int32_t printed = pages;
 
-    if (KXGRID::CurrentPrinter() == Printer_.get())
-        Printer_->ClearReports();
+    if (auto* pagePrinter = dynamic_cast<platform::PagePrinter*>(KXGRID::CurrentPrinter()))
+        pagePrinter->ClearReports();
     MyList.PrintPages(top, pages);
     ReportPrintOutcome(asked, printed);
 }
@@ -94,14 +94,14 @@ void Form1::ReportPrintOutcome(int32_t asked, int32_t printed)
         notes << QStringLiteral("Строк в списке хватает только на %1 стр.; напечатано страниц: %1.")
                      .arg(printed);
 
-    if (KXGRID::CurrentPrinter() == Printer_.get()) {
-        const std::vector<QString>& errors = Printer_->Errors();
+    if (auto* pagePrinter = dynamic_cast<platform::PagePrinter*>(KXGRID::CurrentPrinter())) {
+        const std::vector<QString>& errors = pagePrinter->Errors();
         if (!errors.empty()) {
             QStringList lines(errors.begin(), errors.end());
             ShowMessage(QMessageBox::Warning,
                         QStringLiteral("Печать не удалась.\n") + lines.join(QLatin1Char('\n')));
         }
-        const std::vector<QString>& files = Printer_->WrittenFiles();
+        const std::vector<QString>& files = pagePrinter->WrittenFiles();
         if (!files.empty()) {
             QStringList names;
             for (const QString& f : files)
@@ -110,7 +110,7 @@ void Form1::ReportPrintOutcome(int32_t asked, int32_t printed)
                                     "в файлы PDF:\n%1")
                          .arg(names.join(QLatin1Char('\n')));
         }
-        Printer_->ClearReports();
+        pagePrinter->ClearReports();
     }
     if (!notes.isEmpty())
         ShowMessage(QMessageBox::Information, notes.join(QStringLiteral("\n\n")));

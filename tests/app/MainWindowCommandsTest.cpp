@@ -6,12 +6,14 @@
 #include "app/PrintAnswer.h"
 #include "app/RowEditDialog.h"
 #include "app/StyleDialog.h"
+#include "platform/PagePrinter.h"
 #include "tests/support/FakeSurface.h"
 
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <limits>
 #include <string>
@@ -263,6 +265,36 @@ TEST_F(PrintCommand, MorePagesThanTheListFillsPrintsTheListOnceAndSaysSo)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_TRUE(messages[0].text.contains("4")) << messages[0].text.toStdString();
+}
+
+// Where the system has no printer the pages become PDF files; the user is
+// told which, and a job that could not be made is reported, not hidden.
+TEST_F(PrintCommand, PdfFilesAreNamedToTheUserAndFailedJobsAreReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::PagePrinter pdf(platform::PagePrinter::Output::PdfFiles);
+    pdf.SetFont(form->Picture1->font());
+    KXGRID::SetPrinter(&pdf);
+
+    pdf.SetPdfFolder(dir.filePath("pages"));
+    answer("2");
+    ASSERT_EQ(QDir(dir.filePath("pages")).entryList({"*.pdf"}, QDir::Files).size(), 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+    for (const QString& file : QDir(dir.filePath("pages")).entryList({"*.pdf"}, QDir::Files))
+        EXPECT_TRUE(messages[0].text.contains(file)) << messages[0].text.toStdString();
+
+    // A file where the folder should be: no job can start.
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    pdf.SetPdfFolder(dir.filePath("blocked"));
+    messages.clear();
+    answer("1");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    KXGRID::SetPrinter(nullptr);
 }
 
 TEST(PrintAnswerPageCount, ReadsTheNumberAtTheStartOfTheAnswer)
