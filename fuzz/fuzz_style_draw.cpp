@@ -249,11 +249,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KXGRID::HighlightSlot = 0;
 
     Bytes in(data, size);
+    const auto decoded = StyleFile::Decode(data, size);
     const size_t record = RecordLength(data, size);
-    if (record > 0) {
-        const auto decoded = StyleFile::Decode(data, size);
-        if (!decoded.style)
-            std::abort(); // the record is whole, so it must read
+    // The reader takes exactly the whole records, and explains every refusal.
+    if (decoded.style.has_value() != (record > 0) || (!decoded.style && decoded.error.empty()))
+        std::abort();
+    if (decoded.style) {
         KXGRID::AddStyleRecord(*decoded.style);
         in.Skip(record);
     } else {

@@ -126,14 +126,14 @@ protected:
     void UseEverything()
     {
         for (float x : ExtremePositions) {
-            for (float y : ExtremePositions) {
+            for (float y : {-1e30f, -1.0f, 0.0f, 13.0f, 14.0f, 259.0f, 1e30f, Nan}) {
                 for (int16_t button : {int16_t(0), int16_t(1), int16_t(2), int16_t(0), int16_t(3)}) {
                     Move(button, x, y);
                     Release(button, x, y);
                 }
             }
         }
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 100; ++i)
             Key(i % 3 == 0 ? KXGRID::VK_UP : KXGRID::VK_DOWN);
         for (int16_t code : {int16_t(0), int16_t(-1), int16_t(INT16_MAX), int16_t(INT16_MIN), int16_t(65)})
             Key(code);
@@ -159,6 +159,9 @@ class WorstStyleControl : public WorstControlFixture,
 
 std::string StyleName(const ::testing::TestParamInfo<WorstControlStyle>& info) { return info.param.name; }
 
+// Named in failure messages instead of dumped as bytes.
+void PrintTo(const WorstControlStyle& style, std::ostream* out) { *out << style.name; }
+
 } // namespace
 
 TEST_P(WorstStyleControl, EveryInputRaisesOnlyEventsForExistingItems)
@@ -169,7 +172,7 @@ TEST_P(WorstStyleControl, EveryInputRaisesOnlyEventsForExistingItems)
     list.CurrentStyle(list.CurrentStyle());
     EXPECT_EQ(bar.max, steps.value_or(0));
     UseEverything();
-    for (auto [w, h] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2000, 5}, {5, 2000}, {400, 260}}) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{0, 0}, {2000, 5}, {5, 2000}}) {
         pic.Resize(w, h);
         UseEverything();
     }

@@ -115,6 +115,9 @@ const WorstStyle WorstStyles[] = {
      }},
 };
 
+// Named in failure messages instead of dumped as bytes.
+void PrintTo(const WorstStyle& style, std::ostream* out) { *out << style.name; }
+
 // Every run as "x,y:text", in print order.
 std::string Runs(const FakeSurface& surface)
 {
@@ -469,6 +472,8 @@ TEST_F(EngineFixture, ColumnsThatShowNoValueStillShowTheirBrackets)
 
 // ---- Rows of any size and any bytes ------------------------------------
 
+namespace {
+
 struct WorstRow {
     const char* name;
     std::string row;
@@ -476,6 +481,9 @@ struct WorstRow {
     uint8_t typeFlag;
     std::vector<std::string> shown; // texts of the first line, in order
 };
+
+// A megabyte of row is no test name.
+void PrintTo(const WorstRow& row, std::ostream* out) { *out << row.name; }
 
 std::vector<WorstRow> WorstRowCases()
 {
@@ -497,6 +505,8 @@ std::vector<WorstRow> WorstRowCases()
 }
 
 class WorstRowInput : public EngineFixture, public ::testing::WithParamInterface<WorstRow> {};
+
+} // namespace
 
 TEST_P(WorstRowInput, IsShownAndPrintedByteForByte)
 {
