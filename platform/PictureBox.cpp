@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QTextDocument>
 
@@ -52,8 +53,35 @@ struct PictureBox::Face {
 
     Face(const QFont& f, const QPaintDevice* device)
         : font(f), metrics(f, device), ascent(QFontMetrics(f, device).ascent()),
-          height(QFontMetrics(f, device).height()), tab(TabWidth(f, device))
+          height(QFontMetrics(f, device).height()), tab(TabWidth(f, device)),
+          underlineOffset(UnderlineOffset(metrics)), underlinePen(Qt::black, metrics.lineWidth(), Qt::SolidLine, Qt::FlatCap)
     {
+    }
+
+    // Where Qt puts the underline of a text item below its baseline: the
+    // font's underline position rounded up to the pixel centre below, kept
+    // within the descent.
+    static qreal UnderlineOffset(const QFontMetricsF& m)
+    {
+        qreal offset = std::ceil(m.underlinePos()) + 0.5;
+        if (m.underlinePos() <= m.descent())
+            offset = std::min(offset, m.descent() - 0.5);
+        return offset;
+    }
+
+    // The underline as Qt draws it under a text item of that width. Drawn
+    // here rather than by the glyph runs, which end it at the last glyph's
+    // ink and take the slow way through a pen of their own each time.
+    void Underline(QPainter& painter, qreal x, qreal width, qreal baseline, const QColor& color)
+    {
+        const qreal y = baseline + underlineOffset;
+        const qreal half = std::max(underlinePen.widthF(), qreal(1)) / 2;
+        const int top = int(std::ceil(y - half - 0.5));
+        const int bottom = int(std::ceil(y + half - 0.5));
+        const int left = int(std::floor(x));
+        const int right = int(std::floor(x + width));
+        if (right > left && bottom > top)
+            painter.fillRect(QRect(left, top, right - left, bottom - top), color);
     }
 
     const Shaped& ShapedText(const QString& piece, QPaintDevice* device)
@@ -74,6 +102,8 @@ struct PictureBox::Face {
         layout.endLayout();
         Shaped s;
         s.runs = layout.glyphRuns();
+        for (QGlyphRun& run : s.runs)
+            run.setUnderline(false);
         s.lineAscent = line.ascent();
         // The width exactly as measured without the cache.
         s.advance = metrics.horizontalAdvance(piece);
@@ -86,6 +116,8 @@ struct PictureBox::Face {
     int ascent;
     int height;
     qreal tab;
+    qreal underlineOffset;
+    QPen underlinePen;
     QHash<QString, Shaped> shaped;
 };
 
@@ -178,7 +210,8 @@ void PictureBox::Print(std::string_view text)
     Face& face = CurrentFace();
     QPainter painter(&image);
     painter.setFont(face.font);
-    painter.setPen(ToQColor(foreColor_));
+    const QColor color = ToQColor(foreColor_);
+    painter.setPen(color);
     // Tabs as in DrawTabbedText, with the glyphs from the face.
     const qreal baseline = qreal(y_) + face.ascent;
     qreal x = x_;
@@ -190,6 +223,8 @@ void PictureBox::Print(std::string_view text)
             const Face::Shaped& piece = face.ShapedText(s.mid(start, end - start), &image);
             for (const QGlyphRun& run : piece.runs)
                 painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
+            if (underline_)
+                face.Underline(painter, x, piece.advance, baseline, color);
             x += piece.advance;
         }
         if (end == s.size())

@@ -21,7 +21,7 @@ class PictureBoxTextCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        box.resize(400, 60);
+        box.resize(700, 70);
         box.ScaleMode(KXGRID::ScalePixels);
         box.BackColor(White);
         box.Cls();
@@ -55,35 +55,39 @@ protected:
 
 TEST_F(PictureBoxTextCacheTest, EveryPrintDrawsWhatQtDrawsForTheText)
 {
-    // Qt ends the underline of kept glyphs at the last glyph's ink rather
-    // than at its advance; under a slanted last glyph that may be one pixel
-    // longer. The glyphs themselves must match exactly.
+    // The underline is drawn by the box itself, so it is checked at sizes
+    // whose underline is thicker than a pixel too, and from a print position
+    // between pixels. The text ends in a space: the underline runs on below it.
     struct Case {
         const char* what;
         int16_t bold, italic, underline;
-        int allowed;
     } cases[] = {
-        {"plain", 0, 0, 0, 0},        {"bold", -1, 0, 0, 0},
-        {"italic", 0, -1, 0, 0},      {"bold italic", -1, -1, 0, 0},
-        {"underlined", 0, 0, -1, 0},  {"italic underlined", 0, -1, -1, 2},
-        {"all three", -1, -1, -1, 2},
+        {"plain", 0, 0, 0},       {"bold", -1, 0, 0},          {"italic", 0, -1, 0},
+        {"bold italic", -1, -1, 0}, {"underlined", 0, 0, -1},  {"italic underlined", 0, -1, -1},
+        {"all three", -1, -1, -1},
     };
-    const QString text = QStringLiteral("РЯД:17 (КОЛОНКА_4) Wy");
-    for (const auto& c : cases) {
-        box.FontBold(c.bold);
-        box.FontItalic(c.italic);
-        box.FontUnderline(c.underline);
-        const QImage expected = Reference(text, 3.5, 20);
-        // The first print shapes the text, the second draws the kept glyphs.
-        for (const char* round : {"first print", "second print"}) {
-            box.Cls();
-            box.ForeColor(0);
-            box.CurrentX(3.5f);
-            box.CurrentY(20);
-            box.Print(text.toStdString());
-            EXPECT_LE(Differences(box.PersistentImage(), expected), c.allowed) << c.what << ", " << round;
-            const qreal advance = QFontMetricsF(box.PrintFont(), &expected).horizontalAdvance(text);
-            EXPECT_NEAR(box.CurrentX(), 3.5 + advance, 0.01) << c.what << ", " << round;
+    const QString text = QStringLiteral("РЯД:17 (КОЛОНКА_4) Wy ");
+    for (const qreal points : {9.75, 24.0, 40.0}) {
+        QFont font = box.font();
+        font.setPointSizeF(points);
+        box.setFont(font);
+        for (const auto& c : cases) {
+            box.FontBold(c.bold);
+            box.FontItalic(c.italic);
+            box.FontUnderline(c.underline);
+            const QImage expected = Reference(text, 3.5, 5);
+            // The first print shapes the text, the second draws the kept glyphs.
+            for (const char* round : {"first print", "second print"}) {
+                box.Cls();
+                box.ForeColor(0);
+                box.CurrentX(3.5f);
+                box.CurrentY(5);
+                box.Print(text.toStdString());
+                EXPECT_EQ(Differences(box.PersistentImage(), expected), 0)
+                    << c.what << " at " << points << " pt, " << round;
+                const qreal advance = QFontMetricsF(box.PrintFont(), &expected).horizontalAdvance(text);
+                EXPECT_NEAR(box.CurrentX(), 3.5 + advance, 0.01) << c.what << " at " << points << " pt, " << round;
+            }
         }
     }
 }
