@@ -263,5 +263,6 @@ void Form1::SetScrollMaxFor(int32_t StyleIndex)
 void Form1::DefaultShowMessage(QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, AppInfo::Title(), text, QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     box.exec();
 }

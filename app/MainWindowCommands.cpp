@@ -29,6 +29,9 @@ QString AskPageCount(QWidget* owner)
     box.setWindowTitle(QStringLiteral("Печать"));
     box.setLabelText(QStringLiteral("Количество страниц:"));
     box.setTextValue(QStringLiteral("0"));
+    // The buttons speak the interface's language, as the rest of it does.
+    box.setOkButtonText(QStringLiteral("ОК"));
+    box.setCancelButtonText(QStringLiteral("Отмена"));
     if (box.exec() != QDialog::Accepted)
         return QString();
     return box.textValue();
