@@ -190,19 +190,18 @@ TEST_F(PagePrinterTest, AJobThatCannotStartIsReportedAndTheNextCanStill)
 
 TEST_F(PagePrinterTest, AFileThatCannotBeWrittenIsReported)
 {
-    // A folder the user may read but not write: the file cannot be opened.
-    const QString folder = dir.filePath(QStringLiteral("ro"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    printer.SetPdfFolder(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool rootIgnoresPermissions = QFileInfo(folder).isWritable();
+    // A folder beneath a plain file can be made or written by no user, root
+    // included, so the job's file cannot be opened.
+    QFile occupied(dir.filePath(QStringLiteral("occupied")));
+    ASSERT_TRUE(occupied.open(QIODevice::WriteOnly));
+    occupied.close();
+    printer.SetPdfFolder(dir.filePath(QStringLiteral("occupied/pdf")));
     printer.NewPage();
+    printer.Print("lost?");
     printer.EndDoc();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (rootIgnoresPermissions)
-        GTEST_SKIP() << "permissions do not bind this user";
     EXPECT_TRUE(printer.WrittenFiles().empty());
-    EXPECT_EQ(printer.Errors().size(), 1u);
+    ASSERT_EQ(printer.Errors().size(), 1u);
+    EXPECT_TRUE(QFileInfo(occupied.fileName()).isFile());
 }
 
 TEST_F(PagePrinterTest, AnOpenJobIsFinishedWhenThePrinterGoes)
