@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer and runs each one in turn.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     run each target for SECONDS (default 60)
 #   scripts/fuzz.sh --runs N [TARGET...]      run each target for N inputs instead
-# Targets: style_file row_file numbers (default: all). New inputs go to the
+# Targets: style_file row_file numbers style_draw (default: all). New inputs go to the
 # build directory's corpus, never into the committed seeds; crashes are kept
 # in the build directory's crashes/ and end the script with a failure.
 set -euo pipefail
@@ -19,7 +19,7 @@ elif [ -n "${1:-}" ] && [[ "$1" =~ ^[0-9]+$ ]]; then
   shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(style_file row_file numbers)
+[ ${#targets[@]} -gt 0 ] || targets=(style_file row_file numbers style_draw)
 
 CXX="$cxx" cmake -S fuzz -B "$build" -G Ninja >/dev/null
 cmake --build "$build" >/dev/null
