@@ -9,6 +9,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("colorlist-workbench"));
+    // Lets the desktop match the window with its menu entry and icon: the
+    // Wayland app id. On X11 the window class is already the program's name,
+    // which the entry names as its StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("colorlist-workbench"));
     QApplication::setWindowIcon(ButtonPictures::WindowIcon());
 
     Form1 window;

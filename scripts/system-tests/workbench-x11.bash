@@ -12,10 +12,11 @@ app_pid=""
 say() { echo "${0##*/}: $*" >&2; }
 fail() { say "FAIL: $*"; exit 1; }
 
-# Starts Xvfb on the first free display and exports DISPLAY.
+# Starts Xvfb on the first free display and exports DISPLAY. XVFB_SCREEN
+# gives another screen size (a high-dpi check needs a larger one).
 start_xvfb() {
   local fd_file="$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local n
   for n in $(seq 1 100); do
