@@ -71,10 +71,22 @@ struct PictureBox::Face {
 
     // The underline as Qt draws it under a text item of that width. Drawn
     // here rather than by the glyph runs, which end it at the last glyph's
-    // ink and take the slow way through a pen of their own each time.
+    // ink, take the slow way through a pen of their own each time, and on a
+    // high-dpi image put it at twice its place.
     void Underline(QPainter& painter, qreal x, qreal width, qreal baseline, const QColor& color)
     {
         const qreal y = baseline + underlineOffset;
+        if (painter.device()->devicePixelRatioF() != 1) {
+            // Through a scaling painter Qt strokes the line smoothly over the
+            // device pixels it partly covers; so must this, to look the same.
+            underlinePen.setColor(color);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(underlinePen);
+            painter.drawLine(QLineF(std::floor(x), y, std::floor(x + width), y));
+            painter.restore();
+            return;
+        }
         const qreal half = std::max(underlinePen.widthF(), qreal(1)) / 2;
         const int top = int(std::ceil(y - half - 0.5));
         const int bottom = int(std::ceil(y + half - 0.5));
