@@ -22,10 +22,13 @@ const QColor RowBlue(0, 0, 255);
 const QColor RowGreen(0, 128, 0);
 const QColor SeparatorGrey(150, 150, 150);
 
+// Up to 256 pixels: the buttons' 24-pixel pictures on a screen of four
+// device pixels to the logical one, and the largest window icon a desktop
+// asks for, without scaling a smaller picture up.
 QIcon IconFrom(const Painting& paint)
 {
     QIcon icon;
-    for (int size : {16, 20, 24, 32, 48, 64}) {
+    for (int size : {16, 20, 24, 32, 48, 64, 96, 128, 256}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
