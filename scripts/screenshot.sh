@@ -9,7 +9,7 @@
 #       and for the current style, the colour picker, the row edit dialog,
 #       the file picker, the print page-count box and the help window
 #   scripts/screenshot.sh --readme
-#       renews the README's picture, docs/workbench.png
+#       renews the README's pictures, docs/workbench.png and docs/style-dialog.png
 #
 # The folder defaults to ./shots. --scale runs the workbench with
 # QT_SCALE_FACTOR=F (2 shows it as on a high-dpi screen). BUILD_DIR selects
@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     --dialogs) mode=dialogs ;;
     --readme) mode=readme ;;
     --scale) scale=${2:?--scale needs a factor}; shift ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     -*) echo "screenshot: unknown option $1" >&2; exit 2 ;;
     *) folder=$1 ;;
   esac
@@ -134,15 +134,24 @@ shoot_dialogs() {
   shoot_and_escape 'Справка' "$dest/help.png"
 }
 
-# The README picture: a style that shows sub-lines, colours and number
-# bases, kept small.
+# The README's pictures: the main window in a style with sub-lines and
+# groups of two rows, and the style dialog changing that style. Kept small:
+# no metadata, the best compression.
+small_png() { # from to
+  convert "$1" -strip -define png:compression-level=9 -define png:compression-filter=5 "$2"
+}
 shoot_readme() {
-  local shot="$work/readme.png"
-  for _ in 1 2 3; do next_style "$window_id"; done
-  screenshot "$window_id" "$shot"
+  local id
   mkdir -p docs
-  convert "$shot" -strip -define png:compression-level=9 -define png:compression-filter=5 \
-    docs/workbench.png
+  next_style "$window_id"
+  screenshot "$window_id" "$work/workbench.png"
+  small_png "$work/workbench.png" docs/workbench.png
+  click_command 840 # change the current style
+  id=$(wait_for_window 'Изменить стиль')
+  sleep 0.4
+  screenshot "$id" "$work/style-dialog.png"
+  press_escape "$id"
+  small_png "$work/style-dialog.png" docs/style-dialog.png
 }
 
 start_xvfb
@@ -165,7 +174,7 @@ case "$mode" in
     ;;
   readme)
     shoot_readme
-    echo "screenshot: docs/workbench.png renewed"
+    echo "screenshot: docs/workbench.png and docs/style-dialog.png renewed"
     ;;
 esac
 close_window "$window_id"
