@@ -4,6 +4,9 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -14,6 +17,14 @@ int main(int argc, char** argv)
     // which the entry names as its StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("colorlist-workbench"));
     QApplication::setWindowIcon(ButtonPictures::WindowIcon());
+
+    // The interface speaks Russian, so Qt's own dialogs (file and colour
+    // pickers, standard buttons) should too. Without the translation files
+    // they stay in English, which is no reason not to start.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     Form1 window;
     window.show();

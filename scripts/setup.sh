@@ -7,7 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  qt6-base-dev libqt6printsupport6 qt6-base-dev-tools
+  qt6-base-dev libqt6printsupport6 qt6-base-dev-tools qt6-translations-l10n
   fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
