@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace Cp1251 {
@@ -27,31 +30,39 @@ constexpr std::array<char16_t, 64> UpperHalf = {
 constexpr char32_t FirstLetter = 0x0410; // А, byte 0xC0
 constexpr char32_t LastLetter = 0x044F;  // я, byte 0xFF
 
-// UTF-8 forms of the 128 upper bytes, built once, so that converting a
-// large file is one table copy per byte.
-struct Utf8Form {
-    char bytes[3];
-    unsigned char length;
+// The UTF-8 form of every byte as one little-endian word (first byte lowest)
+// and its length, so that converting is one table load and one store per
+// byte, with no branch on the length.
+struct PackedForm {
+    uint32_t word;
+    uint32_t length;
 };
 
-std::array<Utf8Form, 128> MakeUtf8Forms()
+constexpr PackedForm Pack(char32_t code)
 {
-    std::array<Utf8Form, 128> forms{};
-    for (unsigned b = 0x80; b <= 0xFF; ++b) {
-        std::string s;
-        Utf8::Append(s, ToUnicode(static_cast<unsigned char>(b)));
-        Utf8Form& f = forms[b - 0x80];
-        f.length = static_cast<unsigned char>(s.size());
-        std::copy(s.begin(), s.end(), f.bytes);
-    }
+    if (code < 0x80) return {code, 1};
+    if (code < 0x800) return {(0xC0u | (code >> 6)) | ((0x80u | (code & 0x3Fu)) << 8), 2};
+    return {(0xE0u | (code >> 12)) | ((0x80u | ((code >> 6) & 0x3Fu)) << 8) | ((0x80u | (code & 0x3Fu)) << 16), 3};
+}
+
+constexpr char32_t CodeOf(unsigned byte)
+{
+    if (byte < 0x80) return byte;
+    if (byte >= 0xC0) return FirstLetter + (byte - 0xC0u);
+    return UpperHalf[byte - 0x80u];
+}
+
+constexpr std::array<PackedForm, 256> MakePackedForms()
+{
+    std::array<PackedForm, 256> forms{};
+    for (unsigned b = 0; b < 256; ++b) forms[b] = Pack(CodeOf(b));
     return forms;
 }
 
-const std::array<Utf8Form, 128>& Utf8Forms()
-{
-    static const std::array<Utf8Form, 128> forms = MakeUtf8Forms();
-    return forms;
-}
+constexpr std::array<PackedForm, 256> PackedForms = MakePackedForms();
+static_assert(std::endian::native == std::endian::little, "a packed form is stored first byte first");
+
+constexpr uint64_t HighBits = 0x8080808080808080ull;
 
 // Code points of 0x80..0xBF sorted, with their bytes, for the way back.
 using Reverse = std::array<std::pair<char16_t, unsigned char>, 64>;
@@ -81,12 +92,7 @@ int ByteFor(char32_t code)
 
 } // namespace
 
-char32_t ToUnicode(unsigned char byte)
-{
-    if (byte < 0x80) return byte;
-    if (byte >= 0xC0) return FirstLetter + (byte - 0xC0u);
-    return UpperHalf[byte - 0x80u];
-}
+char32_t ToUnicode(unsigned char byte) { return CodeOf(byte); }
 
 std::string FromUtf8(std::string_view utf8, size_t* replaced)
 {
@@ -117,23 +123,47 @@ std::string FromUtf8(std::string_view utf8, size_t* replaced)
 
 void AppendUtf8(std::string& out, std::string_view cp1251)
 {
-    const auto& forms = Utf8Forms();
-    size_t length = cp1251.size();
-    for (const char ch : cp1251)
-        if (static_cast<unsigned char>(ch) >= 0x80) length += forms[static_cast<unsigned char>(ch) - 0x80].length - 1u;
+    size_t length = 0;
+    for (const char ch : cp1251) length += PackedForms[static_cast<unsigned char>(ch)].length;
 
     const size_t start = out.size();
     out.resize(start + length);
     char* p = out.data() + start;
     for (const char ch : cp1251) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x80) {
-            *p++ = ch;
-        } else {
-            const Utf8Form& f = forms[byte - 0x80];
-            for (unsigned k = 0; k < f.length; ++k) *p++ = f.bytes[k];
+        const PackedForm& f = PackedForms[static_cast<unsigned char>(ch)];
+        for (uint32_t k = 0; k < f.length; ++k) *p++ = static_cast<char>(f.word >> (8 * k));
+    }
+}
+
+size_t WriteUtf8(char* out, std::string_view cp1251)
+{
+    const char* in = cp1251.data();
+    const size_t n = cp1251.size();
+    char* p = out;
+    size_t i = 0;
+    // Eight bytes at a time: copied as they are when all are ASCII. A byte
+    // at input position i starts at most at output 3 i, so every store stays
+    // inside Utf8Room(n).
+    for (; n - i >= 8; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, in + i, sizeof w);
+        if (!(w & HighBits)) {
+            std::memcpy(p, &w, sizeof w);
+            p += 8;
+            continue;
+        }
+        for (size_t k = 0; k < 8; ++k) {
+            const PackedForm& f = PackedForms[static_cast<unsigned char>(in[i + k])];
+            std::memcpy(p, &f.word, sizeof f.word);
+            p += f.length;
         }
     }
+    for (; i < n; ++i) {
+        const PackedForm& f = PackedForms[static_cast<unsigned char>(in[i])];
+        std::memcpy(p, &f.word, sizeof f.word);
+        p += f.length;
+    }
+    return static_cast<size_t>(p - out);
 }
 
 std::string ToUtf8(std::string_view cp1251)

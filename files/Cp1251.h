@@ -16,6 +16,13 @@ std::string FromUtf8(std::string_view utf8, size_t* replaced = nullptr);
 std::string ToUtf8(std::string_view cp1251);
 // The same, appended to out: lets a reader fill its final strings directly.
 void AppendUtf8(std::string& out, std::string_view cp1251);
+// Room that WriteUtf8 needs for n bytes: three per byte at most, and the
+// last character is stored as one four-byte word.
+constexpr size_t Utf8Room(size_t n) { return 3 * n + 1; }
+// Writes the UTF-8 form of cp1251 at out, which holds Utf8Room(size) bytes,
+// and returns its length. No counting pass: for a reader that converts into
+// a scratch buffer and then makes each row with one allocation.
+size_t WriteUtf8(char* out, std::string_view cp1251);
 // The Unicode character a byte stands for.
 char32_t ToUnicode(unsigned char byte);
 // The code of the first character of a UTF-8 text in Windows-1251, or -1

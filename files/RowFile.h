@@ -26,6 +26,14 @@ namespace RowFile {
 // - A UTF-8 byte order mark at the start is not part of the first item.
 // - Reading stops at the end of the file: a comma or line end just before
 //   it opens no further item, so "a,b\r\n" gives two rows.
+//
+// Large files are read in pieces on several threads; the rows are the same
+// as a reading from start to end would give.
 void Parse(std::string_view bytes, std::vector<std::string>& rows);
+
+// The same, cut into pieces of about chunkBytes (at least one item each) and
+// read on up to threads threads, whatever the size. Parse chooses both
+// itself; this lets tests put the piece boundaries where they like.
+void Parse(std::string_view bytes, std::vector<std::string>& rows, size_t chunkBytes, unsigned threads);
 
 } // namespace RowFile

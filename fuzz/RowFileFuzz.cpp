@@ -1,7 +1,9 @@
 // Any bytes given to the row file reader, in both encodings: the bytes as
 // they come (UTF-8 when valid) and the same bytes forced to be read as
 // Windows-1251 by a trailing byte that is never valid UTF-8. The fast reader
-// must agree with a plain byte-by-byte reading of the same rules.
+// must agree with a plain byte-by-byte reading of the same rules, and so
+// must its reading in pieces on several threads, with pieces as small as one
+// item and of a size the input picks.
 #include "FuzzCheck.h"
 #include "files/Cp1251.h"
 #include "files/RowFile.h"
@@ -60,8 +62,8 @@ std::vector<std::string> SlowParse(std::string_view b)
 }
 
 // The codecs under the reader: the word-at-a-time check agrees with
-// decoding one character after another, and Windows-1251 comes back from
-// UTF-8 byte for byte.
+// decoding one character after another, the two ways of converting
+// Windows-1251 agree, and it comes back from UTF-8 byte for byte.
 void CheckCodecs(std::string_view bytes)
 {
     bool valid = true;
@@ -72,20 +74,40 @@ void CheckCodecs(std::string_view bytes)
     }
     FUZZ_CHECK(Utf8::IsValid(bytes) == valid);
 
+    std::string written(Cp1251::Utf8Room(bytes.size()), '\0');
+    written.resize(Cp1251::WriteUtf8(written.data(), bytes));
+    FUZZ_CHECK(written == Cp1251::ToUtf8(bytes));
+
     size_t replaced = 1;
     FUZZ_CHECK(Cp1251::FromUtf8(Cp1251::ToUtf8(bytes), &replaced) == bytes);
     FUZZ_CHECK(replaced == 0);
+}
+
+void CheckInPieces(std::string_view bytes, const std::vector<std::string>& expected)
+{
+    const size_t picked = bytes.empty() ? 1 : 1 + (static_cast<unsigned char>(bytes[0]) + bytes.size()) % 64;
+    const struct {
+        size_t chunkBytes;
+        unsigned threads;
+    } readings[] = {{1, 1}, {2, 1}, {picked, 1}, {1, 3}, {picked, 4}};
+    for (const auto& r : readings) {
+        std::vector<std::string> rows = {"old"};
+        RowFile::Parse(bytes, rows, r.chunkBytes, r.threads);
+        FUZZ_CHECK(rows == expected);
+    }
 }
 
 void Check(std::string_view bytes)
 {
     std::vector<std::string> rows = {"old"};
     RowFile::Parse(bytes, rows);
-    FUZZ_CHECK(rows == SlowParse(bytes));
+    const std::vector<std::string> expected = SlowParse(bytes);
+    FUZZ_CHECK(rows == expected);
     for (const std::string& row : rows) {
         FUZZ_CHECK(row.find_first_of("\r\n") == std::string::npos);
         FUZZ_CHECK(Utf8::IsValid(row));
     }
+    CheckInPieces(bytes, expected);
 }
 
 } // namespace
