@@ -250,11 +250,12 @@ std::vector<Chunk> CutAtItemEnds(std::string_view bytes, size_t chunkBytes)
     return chunks;
 }
 
-// Runs task(0) .. task(count - 1) on up to threads threads, the calling
-// thread among them. Fewer threads when the system gives no more; the first
-// exception of any task is passed on once all have stopped.
-template <class Task>
-void RunInParallel(size_t count, unsigned threads, const Task& task)
+// Runs task(0) .. task(count - 1), in that order of starting, on up to
+// threads threads; the calling thread first runs lead, which must not
+// throw, and then joins in. Fewer threads when the system gives no more; the
+// first exception of any task is passed on once all have stopped.
+template <class Task, class Lead>
+void RunInParallel(size_t count, unsigned threads, const Task& task, const Lead& lead)
 {
     std::atomic<size_t> next{0};
     std::exception_ptr failure;
@@ -275,10 +276,58 @@ void RunInParallel(size_t count, unsigned threads, const Task& task)
     } catch (const std::system_error&) {
         // No more threads to be had: the ones running share the work.
     }
+    lead();
     work();
     for (std::thread& t : helpers) t.join();
     if (failure) std::rethrow_exception(failure);
 }
+
+template <class Task>
+void RunInParallel(size_t count, unsigned threads, const Task& task)
+{
+    RunInParallel(count, threads, task, [] {});
+}
+
+// The rows are made (as empty strings) by the calling thread in steps while
+// the other threads fill the first ones: the first touch of the list's
+// memory then costs no time of its own. The capacity is reserved first, so
+// that the rows already made never move.
+class GrowingRows {
+public:
+    GrowingRows(std::vector<std::string>& rows, size_t count) : rows_(rows), count_(count)
+    {
+        rows_.clear();
+        rows_.reserve(count_);
+        first_ = rows_.data();
+    }
+
+    void MakeAll() noexcept
+    {
+        for (size_t n = rows_.size(); n < count_;) {
+            n = std::min(count_, n + Step);
+            rows_.resize(n);
+            made_.store(n, std::memory_order_release);
+            made_.notify_all();
+        }
+    }
+
+    // Rows [from, from + n), once they are made.
+    std::string* Await(size_t from, size_t n) const
+    {
+        for (size_t made = made_.load(std::memory_order_acquire); made < from + n;
+             made = made_.load(std::memory_order_acquire))
+            made_.wait(made, std::memory_order_acquire);
+        return first_ + from;
+    }
+
+private:
+    static constexpr size_t Step = size_t{1} << 14;
+
+    std::vector<std::string>& rows_;
+    const size_t count_;
+    std::string* first_ = nullptr;
+    std::atomic<size_t> made_{0};
+};
 
 void Survey(std::string_view bytes, Chunk& chunk)
 {
@@ -290,11 +339,12 @@ void Survey(std::string_view bytes, Chunk& chunk)
     chunk.utf8 = Utf8::IsValid(bytes.substr(chunk.begin, chunk.end - chunk.begin));
 }
 
-void ReadChunk(std::string_view bytes, bool utf8, const Chunk& chunk, std::string* rows)
+void ReadChunk(std::string_view bytes, bool utf8, const Chunk& chunk, const GrowingRows& rows)
 {
+    std::string* out = rows.Await(chunk.firstRow, chunk.items);
     Reader reader(bytes.substr(0, chunk.end), utf8);
     reader.SkipPrefix(chunk.begin);
-    for (size_t i = 0; i < chunk.items; ++i) reader.ReadItem(rows[chunk.firstRow + i]);
+    for (size_t i = 0; i < chunk.items; ++i) reader.ReadItem(out[i]);
 }
 
 // Below this size one pass is quicker than starting threads.
@@ -344,10 +394,10 @@ void Parse(std::string_view bytes, std::vector<std::string>& rows, size_t chunkB
         c.firstRow = total;
         total += c.items;
     }
-    rows.clear();
-    rows.resize(std::max<size_t>(total, 1));
-    std::string* out = rows.data();
-    RunInParallel(chunks.size(), threads, [&](size_t i) { ReadChunk(bytes, utf8, chunks[i], out); });
+    GrowingRows growing(rows, std::max<size_t>(total, 1));
+    RunInParallel(
+        chunks.size(), threads, [&](size_t i) { ReadChunk(bytes, utf8, chunks[i], growing); },
+        [&]() noexcept { growing.MakeAll(); });
 }
 
 } // namespace RowFile
