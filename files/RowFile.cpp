@@ -10,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace RowFile {
@@ -269,11 +268,12 @@ void RunInParallel(size_t count, unsigned threads, const Task& task, const Lead&
             next = count;
         }
     };
-    std::vector<std::thread> helpers;
     const size_t wanted = std::min<size_t>(threads, count);
+    std::vector<std::thread> helpers;
+    helpers.reserve(wanted);
     try {
         while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
+    } catch (...) {
         // No more threads to be had: the ones running share the work.
     }
     lead();
@@ -289,9 +289,9 @@ void RunInParallel(size_t count, unsigned threads, const Task& task)
 }
 
 // The rows are made (as empty strings) by the calling thread in steps while
-// the other threads fill the first ones: the first touch of the list's
-// memory then costs no time of its own. The capacity is reserved first, so
-// that the rows already made never move.
+// the other threads fill the first ones, so that the first touch of the
+// list's memory (20 to 30 ms for a million rows) is hidden behind the
+// reading. The capacity is reserved first: the rows already made never move.
 class GrowingRows {
 public:
     GrowingRows(std::vector<std::string>& rows, size_t count) : rows_(rows), count_(count)
@@ -359,7 +359,8 @@ constexpr size_t ChunksPerThread = 4;
 
 void Parse(std::string_view bytes, std::vector<std::string>& rows)
 {
-    const unsigned threads = bytes.size() < ParallelFrom ? 1 : std::min(std::thread::hardware_concurrency(), MostThreads);
+    const unsigned threads =
+        bytes.size() < ParallelFrom ? 1 : std::min(std::thread::hardware_concurrency(), MostThreads);
     if (threads < 2) {
         // Pure ASCII reads the same either way; UTF-8 is taken only when
         // the whole file is valid, so a Windows-1251 file is never half
