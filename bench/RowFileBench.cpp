@@ -1,5 +1,6 @@
 // Loading the big row file into rows, against the limit that any loader
-// must pay: reading the same bytes and finding its line ends.
+// must pay: reading the same bytes and finding its line ends. The parse of
+// bytes already in memory is timed on its own too.
 //
 //   bench_rowfile [benchmark flags] [--rowfile=PATH | --lines=N]
 #include "BenchArgs.h"
@@ -46,6 +47,25 @@ void Parse(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rowCount);
 }
 
+// The reader alone, on bytes already in memory: what parsing costs apart
+// from reading the file, which the figure above includes.
+void ParseOnly(benchmark::State& state)
+{
+    const std::string bytes = bench::ReadWholeFile(RowFilePath);
+    size_t rowCount = 0;
+    for (auto _ : state) {
+        std::vector<std::string> rows;
+        const auto start = Clock::now();
+        RowFile::Parse(bytes, rows);
+        state.SetIterationTime(SecondsSince(start));
+        rowCount = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    if (ExpectedRows > 0 && rowCount != static_cast<size_t>(ExpectedRows))
+        state.SkipWithError("the row file did not give one row per line");
+    state.counters["rows"] = static_cast<double>(rowCount);
+}
+
 void ReadAndCountLines(benchmark::State& state)
 {
     size_t lines = 0;
@@ -78,6 +98,7 @@ int main(int argc, char** argv)
         return 2;
     }
     benchmark::RegisterBenchmark("rowfile/parse", Parse)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rowfile/parse_only", ParseOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rowfile/read_count", ReadAndCountLines)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

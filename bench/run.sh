@@ -27,7 +27,13 @@ echo "== list: redraw against QTableView, mixed fonts, scale, keys" >&2
 QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$build/bench/bench_list" "${gbench[@]}" \
   --benchmark_out="$out/list.json" >&2
 echo "== row file: parse against read-and-count" >&2
-"$build/bench/bench_rowfile" --rowfile="$rowfile" "${gbench[@]}" --benchmark_out="$out/rowfile.json" >&2
+"$build/bench/bench_rowfile" --rowfile="$rowfile" "${gbench[@]}" --benchmark_filter='^rowfile/(parse|read_count)/' \
+  --benchmark_out="$out/rowfile.json" >&2
+# In a process of its own: what one figure leaves in the heap changes what a
+# later read of the file costs, so the figures above run as they always did.
+echo "== row file: the parse alone, on bytes in memory" >&2
+"$build/bench/bench_rowfile" --rowfile="$rowfile" "${gbench[@]}" --benchmark_filter='^rowfile/parse_only/' \
+  --benchmark_out="$out/rowfile_parse_only.json" >&2
 echo "== row file: Python csv" >&2
 python3 bench/peers/csv_rows.py "$rowfile" --repetitions "$reps" > "$out/python_csv.json"
 echo "== row file: peak memory of one load each" >&2
@@ -35,5 +41,5 @@ echo "== row file: peak memory of one load each" >&2
 python3 bench/peers/csv_rows.py "$rowfile" --once > "$out/rss_python.json"
 
 echo "date: $(date -u +%Y-%m-%dT%H:%MZ)  cores: $(nproc)  repetitions: $reps  results: $out"
-python3 bench/table.py --gbench "$out/list.json" "$out/rowfile.json" \
+python3 bench/table.py --gbench "$out/list.json" "$out/rowfile.json" "$out/rowfile_parse_only.json" \
   --python-csv "$out/python_csv.json" --rss-ours "$out/rss_ours.json" --rss-python "$out/rss_python.json"

@@ -64,6 +64,12 @@ class Table:
         self.lines.append((figure, fmt(ours, unit, ours_label), fmt(base, unit, base_label),
                            f"{value:.2f}x", target_text(target, better), "pass" if ok else "FAIL"))
 
+    def info(self, figure, ours, base, ours_label, base_label, unit):
+        """A figure shown beside another for what it tells, with no target."""
+        value = f"{ours / base:.2f}x" if ours and base and base > 0 else "-"
+        self.lines.append((figure, fmt(ours, unit, ours_label), fmt(base, unit, base_label),
+                           value, "-", "info" if ours is not None else "missing"))
+
     def markdown(self):
         head = ("Figure", "Ours", "Against", "Ratio", "Target", "Result")
         rows = [head, ("---",) * len(head)] + self.lines
@@ -116,6 +122,8 @@ def build(args):
             parse, python.get("median_ms"), "Parse", "Python csv", "ms", 15, "ge")
     t.ratio("Row file: RowFile::Parse vs reading the file and counting lines",
             parse, get("rowfile/read_count"), "Parse", "read+count", "ms", 4, "le")
+    t.info("Row file: RowFile::Parse alone, the bytes already in memory",
+           get("rowfile/parse_only"), get("rowfile/read_count"), "Parse alone", "read+count", "ms")
 
     rss_ours = load_json(args.rss_ours).get("max_rss_kb") if args.rss_ours else None
     rss_python = load_json(args.rss_python).get("max_rss_kb") if args.rss_python else None
