@@ -27,7 +27,8 @@ void ExpectSameInPieces(std::string_view bytes, const Rows& whole)
     const size_t largest = std::min<size_t>(bytes.size(), 40);
     for (unsigned threads : {1u, 3u}) {
         for (size_t chunk = 1; chunk <= largest; ++chunk)
-            EXPECT_EQ(ParsedInPieces(bytes, chunk, threads), whole) << chunk << "-byte pieces, " << threads << " threads";
+            EXPECT_EQ(ParsedInPieces(bytes, chunk, threads), whole)
+                << chunk << "-byte pieces, " << threads << " threads";
         EXPECT_EQ(ParsedInPieces(bytes, bytes.size() + 1, threads), whole) << "one piece, " << threads << " threads";
     }
 }
