@@ -12,6 +12,7 @@
 #include "files/RowFile.h"
 #include "files/StyleFile.h"
 #include "files/StyleReport.h"
+#include "platform/FileBytes.h"
 #include "platform/PictureBox.h"
 #include "platform/VScrollBar.h"
 
@@ -29,20 +30,39 @@ constexpr int16_t SaveMode = 2;
 
 QString Quoted(const QString& name) { return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(name)); }
 
-// Why a file could not be read, or nothing when it was read whole.
-std::optional<QString> ReadWhole(const QString& name, QByteArray& bytes)
+// Why a name cannot be read as a file, or nothing when it names one.
+std::optional<QString> NotAReadableFile(const QString& name)
 {
     const QFileInfo info(name);
     if (!info.exists())
         return QStringLiteral("такого файла нет");
     if (info.isDir())
         return QStringLiteral("это папка, а не файл");
+    return std::nullopt;
+}
+
+// Why a file could not be read, or nothing when it was read whole.
+std::optional<QString> ReadWhole(const QString& name, QByteArray& bytes)
+{
+    if (const auto reason = NotAReadableFile(name))
+        return reason;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("файл не открывается (%1)").arg(file.errorString());
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("ошибка чтения (%1)").arg(file.errorString());
+    return std::nullopt;
+}
+
+// The same for a row file, which may be large: read without a copy of its
+// own into memory prepared for it.
+std::optional<QString> ReadWhole(const QString& name, platform::FileBytes& bytes)
+{
+    if (const auto reason = NotAReadableFile(name))
+        return reason;
+    if (const auto error = bytes.Read(QFile::encodeName(name).toStdString()))
+        return QStringLiteral("файл не читается (%1)").arg(QString::fromLocal8Bit(error->c_str()));
     return std::nullopt;
 }
 
@@ -169,14 +189,14 @@ void Form1::LoadStyle(const QString& name)
 
 void Form1::LoadRows(const QString& name)
 {
-    QByteArray bytes;
+    platform::FileBytes bytes;
     if (const auto failure = ReadWhole(name, bytes)) {
         ShowMessage(QMessageBox::Warning,
                     QStringLiteral("Строки из файла %1 не загружены: %2.").arg(Quoted(name), *failure));
         return;
     }
     std::vector<std::string> loaded;
-    RowFile::Parse(std::string_view(bytes.constData(), size_t(bytes.size())), loaded);
+    RowFile::Parse(bytes.View(), loaded);
     if (loaded.empty())
         loaded.emplace_back(); // row 0 must exist: its height is the list's line height
 

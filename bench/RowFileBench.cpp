@@ -34,10 +34,9 @@ void Parse(benchmark::State& state)
     size_t rowCount = 0;
     for (auto _ : state) {
         std::vector<std::string> rows;
-        std::string bytes;
         const auto start = Clock::now();
-        bytes = bench::ReadWholeFile(RowFilePath);
-        RowFile::Parse(bytes, rows);
+        const platform::FileBytes bytes = bench::ReadLikeTheWorkbench(RowFilePath);
+        RowFile::Parse(bytes.View(), rows);
         state.SetIterationTime(SecondsSince(start));
         rowCount = rows.size();
         benchmark::DoNotOptimize(rows.data());
@@ -70,10 +69,10 @@ void ReadAndCountLines(benchmark::State& state)
 {
     size_t lines = 0;
     for (auto _ : state) {
-        std::string bytes;
         const auto start = Clock::now();
-        bytes = bench::ReadWholeFile(RowFilePath);
-        lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        const platform::FileBytes bytes = bench::ReadLikeTheWorkbench(RowFilePath);
+        const std::string_view view = bytes.View();
+        lines = static_cast<size_t>(std::count(view.begin(), view.end(), '\n'));
         state.SetIterationTime(SecondsSince(start));
         benchmark::DoNotOptimize(lines);
     }

@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> rows;
     try {
-        const std::string bytes = bench::ReadWholeFile(argv[1]);
-        RowFile::Parse(bytes, rows);
+        const platform::FileBytes bytes = bench::ReadLikeTheWorkbench(argv[1]);
+        RowFile::Parse(bytes.View(), rows);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_rowfile_load: %s\n", e.what());
         return 1;
