@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <exception>
+#include <new>
 #include <optional>
 
 namespace {
@@ -189,14 +191,23 @@ void Form1::LoadStyle(const QString& name)
 
 void Form1::LoadRows(const QString& name)
 {
-    platform::FileBytes bytes;
-    if (const auto failure = ReadWhole(name, bytes)) {
+    const auto refuse = [&](const QString& reason) {
         ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Строки из файла %1 не загружены: %2.").arg(Quoted(name), *failure));
-        return;
-    }
+                    QStringLiteral("Строки из файла %1 не загружены: %2.").arg(Quoted(name), reason));
+    };
     std::vector<std::string> loaded;
-    RowFile::Parse(bytes.View(), loaded);
+    // A file too large for the memory left must not take the workbench, or
+    // the rows it shows, with it.
+    try {
+        platform::FileBytes bytes;
+        if (const auto failure = ReadWhole(name, bytes))
+            return refuse(*failure);
+        RowFile::Parse(bytes.View(), loaded);
+    } catch (const std::bad_alloc&) {
+        return refuse(QStringLiteral("для него не хватает памяти"));
+    } catch (const std::exception& e) {
+        return refuse(QString::fromLocal8Bit(e.what()));
+    }
     if (loaded.empty())
         loaded.emplace_back(); // row 0 must exist: its height is the list's line height
 
