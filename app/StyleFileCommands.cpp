@@ -43,22 +43,8 @@ std::optional<QString> NotAReadableFile(const QString& name)
     return std::nullopt;
 }
 
-// Why a file could not be read, or nothing when it was read whole.
-std::optional<QString> ReadWhole(const QString& name, QByteArray& bytes)
-{
-    if (const auto reason = NotAReadableFile(name))
-        return reason;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("файл не открывается (%1)").arg(file.errorString());
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("ошибка чтения (%1)").arg(file.errorString());
-    return std::nullopt;
-}
-
-// The same for a row file, which may be large: read without a copy of its
-// own into memory prepared for it.
+// Why a file could not be read, or nothing when it was read whole. Row files
+// may be large: they go without a copy of their own into prepared memory.
 std::optional<QString> ReadWhole(const QString& name, platform::FileBytes& bytes)
 {
     if (const auto reason = NotAReadableFile(name))
@@ -167,14 +153,15 @@ void Form1::Command2_Click()
 
 void Form1::LoadStyle(const QString& name)
 {
-    QByteArray bytes;
+    platform::FileBytes bytes;
     if (const auto failure = ReadWhole(name, bytes)) {
         ShowMessage(QMessageBox::Warning,
                     QStringLiteral("Стиль из файла %1 не загружен: %2.").arg(Quoted(name), *failure));
         return;
     }
-    const StyleFile::DecodeResult decoded = StyleFile::Decode(
-        reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const std::string_view view = bytes.View();
+    const StyleFile::DecodeResult decoded =
+        StyleFile::Decode(reinterpret_cast<const uint8_t*>(view.data()), view.size());
     if (!decoded.style) {
         ShowMessage(QMessageBox::Warning,
                     QStringLiteral("Стиль из файла %1 не загружен: %2.")
