@@ -9,7 +9,6 @@
 // name and the reason.
 #include "MainWindow.h"
 
-#include "files/RowFile.h"
 #include "files/StyleFile.h"
 #include "files/StyleReport.h"
 #include "platform/FileBytes.h"
@@ -173,33 +172,5 @@ void Form1::LoadStyle(const QString& name)
     Combo1->addItem(name);
     static_cast<KXGRID::Surface*>(Picture1)->Cls();
     Combo1->setCurrentIndex(Combo1->count() - 1);
-    SetScrollMaxFor(Combo1->currentIndex());
-}
-
-void Form1::LoadRows(const QString& name)
-{
-    const auto refuse = [&](const QString& reason) {
-        ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Строки из файла %1 не загружены: %2.").arg(Quoted(name), reason));
-    };
-    std::vector<std::string> loaded;
-    // A file too large for the memory left must not take the workbench, or
-    // the rows it shows, with it.
-    try {
-        platform::FileBytes bytes;
-        if (const auto failure = ReadWhole(name, bytes))
-            return refuse(*failure);
-        RowFile::Parse(bytes.View(), loaded);
-    } catch (const std::bad_alloc&) {
-        return refuse(QStringLiteral("для него не хватает памяти"));
-    } catch (const std::exception& e) {
-        return refuse(QString::fromLocal8Bit(e.what()));
-    }
-    if (loaded.empty())
-        loaded.emplace_back(); // row 0 must exist: its height is the list's line height
-
-    // The list refers to this very vector: assign into it, never rebind.
-    Rows = std::move(loaded);
-    MyList.Refresh();
     SetScrollMaxFor(Combo1->currentIndex());
 }
