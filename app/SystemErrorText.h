@@ -1,0 +1,9 @@
+// The cause of a failed file access in words a user of the workbench reads:
+// Russian, starting lower-case and without a full stop, so that it fits
+// into a sentence such as "Стиль не сохранён в файл «…»: <cause>."
+#pragma once
+
+#include <QString>
+
+// error is an errno value or platform::NotARegularFile.
+QString SystemErrorText(int error);

@@ -1,0 +1,67 @@
+// A file opened only when it is an ordinary file on disk. A FIFO would
+// block the window in open() until some other program opened its other end,
+// and a device may never end: both are refused before anything is read.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+// Error() of a path that names a FIFO, socket or device. Negative, so it
+// never meets an errno value.
+constexpr int NotARegularFile = -1;
+
+class RegularFile {
+public:
+    RegularFile() = default;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&& other) noexcept;
+    ~RegularFile();
+
+    // Never blocks: the name is looked at first, then opened without
+    // waiting, and the opened descriptor is looked at again, so a file
+    // swapped for a FIFO between the two is caught as well. A folder gives
+    // EISDIR, a FIFO, socket or device NotARegularFile.
+    static RegularFile OpenForReading(const std::string& path);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // 0 when open, else the errno value or NotARegularFile.
+    int Error() const { return error_; }
+    int Descriptor() const { return fd_; }
+    // The size when opened; 0 for files such as those under /proc that only
+    // know their size once read.
+    int64_t Size() const { return size_; }
+
+    // Reads up to count bytes, retrying interrupted and short reads: the
+    // number read (less than count only at the end), or -1 with errno set.
+    ssize_t ReadUpTo(char* into, size_t count);
+
+private:
+    explicit RegularFile(int error) : error_(error) {}
+    void Close();
+
+    int fd_ = -1;
+    int error_ = EBADF;
+    int64_t size_ = 0;
+};
+
+// What stands under a name that is to be written: 0 when there is nothing
+// (the file will be made) or an ordinary file, EISDIR for a folder,
+// NotARegularFile for a FIFO, socket or device, or the errno value of the
+// look itself (ENOTDIR, EACCES, ENAMETOOLONG, ELOOP).
+int CheckWritableTarget(const std::string& path);
+
+// Replaces the file by exactly these bytes, or leaves it as it was: they go
+// to a new file beside it, are flushed to the disk, and only then renamed
+// over the old name. A symbolic link keeps pointing where it did; the file
+// it points to is replaced. 0, or the errno value of the step that failed,
+// or NotARegularFile. Nothing blocks: special files are refused up front.
+int ReplaceFileContents(const std::string& path, const char* bytes, size_t size);
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#include "app/SystemErrorText.h"
+
+#include "platform/RegularFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+// Every cause a user meets reads as Russian words that fit after a colon:
+// lower-case first, no full stop, no Latin letters of the system's text.
+TEST(SystemErrorText, TheCausesAUserMeetsReadAsRussianHalfSentences)
+{
+    const struct {
+        int error;
+        const char* mustSay;
+    } cases[] = {
+        {ENOSPC, "не осталось места"},
+        {EDQUOT, "квота"},
+        {EACCES, "нет прав"},
+        {EPERM, "нет прав"},
+        {EROFS, "только для чтения"},
+        {ENOENT, "нет"},
+        {EISDIR, "папка"},
+        {ENOTDIR, "не является папкой"},
+        {ENAMETOOLONG, "длинное имя"},
+        {EIO, "ввода-вывода"},
+        {platform::NotARegularFile, "не обычный файл"},
+        {ENOMEM, "памяти"},
+        {EFBIG, "слишком велик"},
+        {ELOOP, "ссылок"},
+        {12345, "12345"},
+    };
+    for (const auto& c : cases) {
+        const QString text = SystemErrorText(c.error);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.mustSay))) << c.error << " " << text.toStdString();
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.at(0).isLower() || text.at(0).isDigit()) << text.toStdString();
+        EXPECT_FALSE(text.endsWith(QLatin1Char('.'))) << text.toStdString();
+        for (const QChar ch : text)
+            EXPECT_FALSE((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) ||
+                         (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')))
+                << text.toStdString();
+    }
+}
+
+TEST(SystemErrorText, DifferentCausesAreToldApart)
+{
+    EXPECT_NE(SystemErrorText(ENOSPC), SystemErrorText(EACCES));
+    EXPECT_NE(SystemErrorText(EISDIR), SystemErrorText(platform::NotARegularFile));
+    EXPECT_NE(SystemErrorText(ENOENT), SystemErrorText(ENOTDIR));
+}

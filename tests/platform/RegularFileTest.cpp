@@ -1,0 +1,161 @@
+#include "platform/RegularFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// A temporary folder with the special files a user can pick: a FIFO with
+// nobody at its other end, a listening-free socket, links to devices, and a
+// plain file that a path tries to go through as if it were a folder.
+class SpecialFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+        Write("plain", "abc");
+        ASSERT_EQ(::symlink("/dev/zero", Path("zero.CTS").c_str()), 0);
+        ASSERT_EQ(::symlink("plain", Path("link").c_str()), 0);
+        MakeSocket();
+    }
+    void TearDown() override
+    {
+        if (socket_ >= 0)
+            ::close(socket_);
+    }
+
+    std::string Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
+    void Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string Contents(const char* name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    QStringList Names() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
+
+private:
+    void MakeSocket()
+    {
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(socket_, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = Path("socket");
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        path.copy(address.sun_path, path.size());
+        ASSERT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+
+    QTemporaryDir dir_;
+    int socket_ = -1;
+};
+
+} // namespace
+
+TEST_F(SpecialFiles, OnlyOrdinaryFilesOpenForReadingAndNothingBlocks)
+{
+    const std::string longName(300, 'n');
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {Path("plain"), 0},
+        {Path("link"), 0},
+        {Path("fifo"), platform::NotARegularFile},
+        {Path("socket"), platform::NotARegularFile},
+        {Path("zero.CTS"), platform::NotARegularFile},
+        {"/dev/null", platform::NotARegularFile},
+        {Path(""), EISDIR},
+        {Path("missing"), ENOENT},
+        {Path("plain") + "/inside", ENOTDIR},
+        {Path(longName.c_str()), ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        const platform::RegularFile file = platform::RegularFile::OpenForReading(c.path);
+        EXPECT_EQ(file.Error(), c.error) << c.path;
+        EXPECT_EQ(file.IsOpen(), c.error == 0) << c.path;
+        EXPECT_EQ(file.Descriptor() >= 0, c.error == 0) << c.path;
+    }
+}
+
+TEST_F(SpecialFiles, AnOpenedFileKnowsItsSizeReadsBlockinglyAndMovesItsDescriptor)
+{
+    platform::RegularFile file = platform::RegularFile::OpenForReading(Path("plain"));
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Size(), 3);
+    platform::RegularFile moved = std::move(file);
+    EXPECT_FALSE(file.IsOpen());
+    ASSERT_TRUE(moved.IsOpen());
+    char bytes[8] = {};
+    EXPECT_EQ(moved.ReadUpTo(bytes, sizeof bytes), 3);
+    EXPECT_EQ(std::string(bytes, 3), "abc");
+    EXPECT_EQ(moved.ReadUpTo(bytes, sizeof bytes), 0);
+
+    const int descriptor = moved.Descriptor();
+    { platform::RegularFile gone = std::move(moved); }
+    EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1); // closed with its last owner
+}
+
+TEST_F(SpecialFiles, ReplacingWritesExactlyTheBytesAndKeepsLinksAndPermissions)
+{
+    Write("old", std::string(10000, 'x'));
+    ASSERT_EQ(::chmod(Path("old").c_str(), 0640), 0);
+    ASSERT_EQ(platform::ReplaceFileContents(Path("old"), "new", 3), 0);
+    EXPECT_EQ(Contents("old"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("old").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(platform::ReplaceFileContents(Path("link"), "via link", 8), 0);
+    struct stat link {};
+    ASSERT_EQ(::lstat(Path("link").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(Contents("plain"), "via link");
+
+    ASSERT_EQ(platform::ReplaceFileContents(Path("fresh"), "", 0), 0);
+    EXPECT_EQ(Contents("fresh"), "");
+    EXPECT_FALSE(Names().join(QLatin1Char(' ')).contains(QLatin1String(".tmp")));
+}
+
+// The old file stays whole and no temporary file is left when the target is
+// refused; a FIFO or a device is never opened, so nothing waits.
+TEST_F(SpecialFiles, ReplacingRefusesWhatIsNoOrdinaryFileAndLeavesEverythingAsItWas)
+{
+    const std::string longName(300, 'n');
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {Path("fifo"), platform::NotARegularFile},
+        {Path("socket"), platform::NotARegularFile},
+        {Path("zero.CTS"), platform::NotARegularFile},
+        {"/dev/full", platform::NotARegularFile},
+        {Path(""), EISDIR},
+        {Path("missing/x.CTS"), ENOENT},
+        {Path("plain") + "/x.CTS", ENOTDIR},
+        {Path(longName.c_str()), ENAMETOOLONG},
+    };
+    const QStringList before = Names();
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::CheckWritableTarget(c.path), c.error) << c.path;
+        EXPECT_EQ(platform::ReplaceFileContents(c.path, "data", 4), c.error) << c.path;
+    }
+    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(Contents("plain"), "abc");
+}
