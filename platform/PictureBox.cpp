@@ -218,12 +218,12 @@ void PictureBox::Print(std::string_view text)
     if (text.empty())
         return;
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    QImage& image = Target(); // may refit the images, so before the face
+    QPainter& painter = TargetPainter(); // may refit the images, so before the face
+    QImage& image = Target();
     Face& face = CurrentFace();
-    QPainter painter(&image);
-    painter.setFont(face.font);
+    // The glyph runs carry their own font; only the colour is the painter's.
     const QColor color = ToQColor(foreColor_);
-    painter.setPen(color);
+    SetPainterColor(color);
     // Tabs as in DrawTabbedText, with the glyphs from the face.
     const qreal baseline = qreal(y_) + face.ascent;
     qreal x = x_;
@@ -245,7 +245,6 @@ void PictureBox::Print(std::string_view text)
         start = end + 1;
     }
     x_ = float(x);
-    painter.end();
     Drawn();
 }
 
@@ -265,29 +264,29 @@ void PictureBox::FontUnderline(int16_t on) { underline_ = on != 0; }
 void PictureBox::Line(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
     const int px1 = PixelX(x1), py1 = PixelY(y1), px2 = PixelX(x2), py2 = PixelY(y2);
-    QPainter painter(&Target());
+    QPainter& painter = TargetPainter();
     if (px1 == px2 || py1 == py2) {
         // Straight lines as one-pixel boxes: exact on any device pixel ratio.
         painter.fillRect(BoxBetween(px1, py1, px2, py2), ToQColor(color));
     } else {
+        painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(ToQColor(color), 1));
         painter.drawLine(px1, py1, px2, py2);
+        painter.restore();
     }
-    painter.end();
     Drawn();
 }
 
 void PictureBox::FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
-    QPainter painter(&Target());
-    painter.fillRect(BoxBetween(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2)), ToQColor(color));
-    painter.end();
+    TargetPainter().fillRect(BoxBetween(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2)), ToQColor(color));
     Drawn();
 }
 
 void PictureBox::Cls()
 {
+    EndPainting();
     Target().fill(ToQColor(backColor_));
     x_ = 0;
     y_ = 0;
@@ -302,6 +301,7 @@ void PictureBox::AutoRedraw(bool on)
 {
     if (on == autoRedraw_)
         return;
+    EndPainting();
     if (on) {
         // What was drawn with AutoRedraw off reaches the screen now, before
         // the persistent image takes over for the paints to come.
@@ -317,7 +317,41 @@ void PictureBox::AutoRedraw(bool on)
     }
 }
 
-const QImage& PictureBox::ShownImage() const { return autoRedraw_ ? persistent_ : screen_; }
+const QImage& PictureBox::PersistentImage() const
+{
+    EndPainting();
+    return persistent_;
+}
+
+const QImage& PictureBox::ShownImage() const
+{
+    EndPainting();
+    return autoRedraw_ ? persistent_ : screen_;
+}
+
+QPainter& PictureBox::TargetPainter()
+{
+    QImage& image = Target();
+    if (!painter_.isActive()) {
+        painter_.begin(&image);
+        painterColor_ = QColor();
+    }
+    return painter_;
+}
+
+void PictureBox::SetPainterColor(const QColor& color)
+{
+    if (color == painterColor_)
+        return;
+    painter_.setPen(color);
+    painterColor_ = color;
+}
+
+void PictureBox::EndPainting() const
+{
+    if (painter_.isActive())
+        painter_.end();
+}
 
 QImage& PictureBox::Target()
 {
@@ -359,6 +393,7 @@ void PictureBox::FitImagesToWidget()
     if (persistent_.size() == wanted && persistent_.devicePixelRatio() == ratio
         && (screen_.isNull() || screen_.size() == wanted))
         return;
+    EndPainting();
     const QImage fresh = NewImage(size());
     auto refit = [&fresh](QImage& image) {
         if (image.isNull() || (image.size() == fresh.size() && image.devicePixelRatio() == fresh.devicePixelRatio()))
@@ -383,6 +418,7 @@ void PictureBox::changeEvent(QEvent* event)
 void PictureBox::paintEvent(QPaintEvent*)
 {
     FitImagesToWidget(); // also after a move to a screen of another pixel ratio
+    EndPainting();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), ShownImage());
 }

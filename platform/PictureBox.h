@@ -14,8 +14,10 @@
 
 #include "engine/Surface.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <array>
@@ -69,8 +71,9 @@ public:
     // A picture box has no lines to scroll.
     void SendLineScroll(int16_t request) override;
 
-    // The kept drawing, and the image the next paint puts on the screen.
-    const QImage& PersistentImage() const { return persistent_; }
+    // The kept drawing, and the image the next paint puts on the screen;
+    // both finish the drawing in progress first.
+    const QImage& PersistentImage() const;
     const QImage& ShownImage() const;
     bool AutoRedraw() const { return autoRedraw_; }
     bool WheelHooked() const { return hook_ != nullptr; }
@@ -104,6 +107,11 @@ private:
     void ForgetFaces() const;
 
     QImage& Target();
+    // One painter serves a whole drawing: opened on the target by the first
+    // drawing call, ended before anyone looks at the images or they change.
+    QPainter& TargetPainter();
+    void SetPainterColor(const QColor& color);
+    void EndPainting() const;
     static QSize NewImageSize(const QSize& logicalSize, qreal ratio);
     QImage NewImage(const QSize& logicalSize) const;
     void FitImagesToWidget();
@@ -122,6 +130,9 @@ private:
     bool bold_ = false, italic_ = false, underline_ = false;
     QString toolTipPlain_;
     mutable std::array<std::unique_ptr<Face>, 8> faces_;
+    // After the images: it is ended before they go.
+    mutable QPainter painter_;
+    QColor painterColor_;
     mutable QSize facesDpm_;
     KXGRID::SurfaceEvents* events_ = nullptr;
     std::unique_ptr<WheelHook> hook_;
