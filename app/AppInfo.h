@@ -2,6 +2,8 @@
 // layout of its windows.
 #pragma once
 
+#include "platform/ListFont.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -10,15 +12,9 @@ namespace AppInfo {
 
 inline QString Title() { return QStringLiteral("ColorList — мастерская стилей"); }
 
-// The list text and the dialogs' labels: a sans-serif with Cyrillic glyphs at
-// 9.75 pt, in place of the designed "MS Sans Serif".
-inline QFont ListFont()
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(9.75);
-    return f;
-}
+// The list text and the dialogs' labels: the list's own font, in place of
+// the designed "MS Sans Serif".
+inline QFont ListFont() { return platform::ListFont(); }
 
 // Windows are laid out in twips: 15 to a pixel at 96 dpi, scaled with the
 // screen's logical dpi.

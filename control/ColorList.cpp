@@ -1,5 +1,7 @@
 #include "ColorList.h"
 
+#include "../engine/ShownText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -250,6 +252,7 @@ void ColorList::OnKeyDown(int16_t keyCode, int16_t)
     // it Scroll, before MoveByKey returns.
     KXGRID::MoveByKey(*CList_, *ScrollBar_, keyCode, SelectedSlot_, Rows(), Separator_,
                       CurrentStyle_);
+    NotifyViewChanged(ViewChange::Highlight);
     Raise(KeyDown, SelectedItem());
 }
 
@@ -276,6 +279,7 @@ void ColorList::OnMouseMove(int16_t button, int16_t, float x, float y)
             KXGRID::HighlightAt(*CList_, Position(y), Rows(), Separator_, CurrentStyle_, ScrollBar_->Value());
         if (item >= 0) {
             SelectedSlot_ = Saturated(int64_t(item) - TopItem());
+            NotifyViewChanged(ViewChange::Highlight);
             Raise(MouseMove, item);
         }
     }
@@ -341,7 +345,51 @@ void ColorList::OnChange()
     if (!CanDraw())
         return;
     RedrawList();
+    NotifyViewChanged(ViewChange::Scroll);
     Raise(Scroll, TopItem());
 }
 
 void ColorList::OnScroll() { OnChange(); }
+
+// ---- What assistive technology reads ----------------------------------
+
+int32_t ColorList::ItemCount() const { return RowArray_ ? Saturated(int64_t(RowArray_->size())) : 0; }
+
+int32_t ColorList::VisibleItemCount() const
+{
+    if (!CanDraw())
+        return 0;
+    const int32_t E = ShownItemHeight();
+    const int64_t top = TopItem();
+    if (E <= 0 || top < 0 || top > UpperBound())
+        return 0;
+    // Every slot whose top lies above the bottom edge shows at least a part.
+    const int64_t height = std::max(Position(CList_->ScaleHeight()), 0);
+    const int64_t slots = (height + E - 1) / E;
+    return Saturated(std::min<int64_t>(slots, int64_t(UpperBound()) - top + 1));
+}
+
+int32_t ColorList::SelectedIndex() const
+{
+    if (!Bound() || !StyleExists(CurrentStyle_))
+        return -1;
+    const int32_t index = SelectedItem();
+    return index >= 0 && index <= UpperBound() ? index : -1;
+}
+
+std::string ColorList::ShownItemText(int32_t ListIndex) const
+{
+    if (ListIndex < 0 || ListIndex > UpperBound())
+        return {};
+    return KXGRID::ShownText(Rows()[size_t(ListIndex)], Separator_, CurrentStyle_);
+}
+
+int32_t ColorList::ShownItemHeight() const
+{
+    return CanDraw() ? std::max(KXGRID::ItemHeight(*CList_, Rows(), CurrentStyle_), 0) : 0;
+}
+
+void ColorList::NotifyViewChanged(ViewChange change)
+{
+    Raise(ViewChanged, change);
+}

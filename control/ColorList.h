@@ -71,6 +71,28 @@ public:
     bool Dragging() const { return Dragging_; }
     int32_t DragColumn() const { return DragColumn_; }
 
+    // ---- What assistive technology reads: the shown items and their changes
+    // The number of rows bound, 0 without rows.
+    int32_t ItemCount() const;
+    // How many items from TopItem have a slot that begins inside the
+    // surface, as far as rows exist; 0 while nothing can be drawn.
+    int32_t VisibleItemCount() const;
+    // The item Enter and Space report (TopItem + SelectedSlot), or -1 when
+    // that names no row.
+    int32_t SelectedIndex() const;
+    // The item's text as the list shows it in the current style (brackets
+    // and number forms included), or empty for an index that names no row.
+    std::string ShownItemText(int32_t ListIndex) const;
+    // The height of one item on the surface, in its unit (pixels once
+    // started); 0 while nothing can be drawn.
+    int32_t ShownItemHeight() const;
+    enum class ViewChange { Highlight, Scroll };
+    // Called after the highlight has moved and after the list has scrolled,
+    // before the matching event is raised; the Qt layer uses it to tell
+    // assistive technology. Empty: not called.
+    std::function<void(ViewChange)> ViewChanged;
+    // ---- end of what assistive technology reads
+
 private:
     // Surface notifications.
     void OnKeyDown(int16_t keyCode, int16_t shift) override;
@@ -85,6 +107,7 @@ private:
     // The mouse-move steps after the hover: pointer shape and column drag.
     void FollowButton(int16_t button, int32_t x);
     void RedrawList();
+    void NotifyViewChanged(ViewChange change);
     void UpdateLargeChange();
     void UpdateScrollMax();
 

@@ -3,7 +3,7 @@
 // ColsCount first and GridLineStep last.
 #pragma once
 
-#include "engine/Style.h"
+#include "../engine/Style.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,21 +14,28 @@
 
 namespace StyleFile {
 
+// The fewest and the most bytes one record can take: every text empty, and
+// all 512 texts at the 65535 bytes their length field can count. A load
+// needs no more than the most from the start of a file.
+constexpr size_t SmallestRecordBytes = 21 * 256 + 22;
+constexpr size_t LargestRecordBytes = SmallestRecordBytes + 512 * size_t(65535);
+
 // The file's bytes for a style; characters outside Windows-1251 become "?"
 // and are counted in replaced (when given). A length field holds at most
 // 65535 bytes: a longer text is cut there and the characters cut off are
-// counted in replaced as well, so any nonzero count means the file does not
-// hold the style exactly as given.
-std::vector<uint8_t> Encode(const KXGRID::ListStyle& style, size_t* replaced = nullptr);
+// counted in cut (when given; else in replaced, so that a caller asking for
+// one count only still learns the file differs from the style).
+std::vector<uint8_t> Encode(const KXGRID::ListStyle& style, size_t* replaced = nullptr, size_t* cut = nullptr);
 
 struct DecodeResult {
     std::optional<KXGRID::ListStyle> style; // set when the bytes hold a whole record
-    std::string error;                      // why not, in the user's language
+    std::string error;                      // why not, in Russian, lower-case first, no full stop
 };
 // Reads one record from the first byte; bytes after it are ignored. The
 // values are taken as they are, without any check. A file that ends before
-// the record does, or whose text length runs past its end, gives no style
-// and a message that says what is wrong and in which column.
+// the record does, wherever that is (in a fixed field or inside a text),
+// gives no style and the one reason for all such cuts, with the file's size
+// and the least size the record needs as far as it was read.
 DecodeResult Decode(const uint8_t* data, size_t size);
 
 // True when the last four characters of the name, spaces trimmed, are ".CTS"

@@ -1,7 +1,7 @@
 // Converts the engine's 0xBBGGRR colours into Qt colours.
 #pragma once
 
-#include "engine/Surface.h"
+#include "../engine/Surface.h"
 
 #include <QColor>
 

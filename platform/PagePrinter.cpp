@@ -3,7 +3,7 @@
 #include "Colors.h"
 #include "TabbedText.h"
 
-#include "app/AppInfo.h"
+#include "ListFont.h"
 #include "engine/Rounding.h"
 
 #include <QDateTime>
@@ -34,7 +34,7 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 
 } // namespace
 
-PagePrinter::PagePrinter(Output output) : output_(output), font_(AppInfo::ListFont())
+PagePrinter::PagePrinter(Output output) : output_(output), font_(ListFont())
 {
     ChooseOutput();
 }

@@ -17,7 +17,7 @@
 // nothing is lost in sharpness.
 #pragma once
 
-#include "engine/Surface.h"
+#include "../engine/Surface.h"
 
 #include <QFont>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "TabbedText.h"
 #include "WheelHook.h"
 
-#include "app/AppInfo.h"
+#include "ListFont.h"
 #include "engine/Rounding.h"
 #include "engine/Wheel.h"
 
@@ -140,12 +140,14 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFont(AppInfo::ListFont());
+    setFont(ListFont());
     persistent_ = NewImage(size());
 }
 
 PictureBox::~PictureBox()
 {
+    // The receiver forgets this surface before any of it goes.
+    Relink(events_, nullptr);
     // The engine must not keep a hook on a window that is gone.
     if (KXGRID::ListWnd == this)
         KXGRID::UnhookList(this);
@@ -454,7 +456,7 @@ void PictureBox::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 KXGRID::WheelWindow* PictureBox::hWnd() { return this; }
 
-void PictureBox::SetEvents(KXGRID::SurfaceEvents* events) { events_ = events; }
+void PictureBox::SetEvents(KXGRID::SurfaceEvents* events) { Relink(events_, events); }
 
 // ---- input ---------------------------------------------------------------
 
@@ -462,11 +464,21 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     const int16_t shift = ShiftState(event->modifiers());
-    if (const int16_t code = VirtualKeyCode(event->key(), event->modifiers()); code != 0 && events_)
-        events_->OnKeyDown(code, shift);
+    // Every key goes down, whether or not it has a key code of its own.
+    if (events_)
+        events_->OnKeyDown(VirtualKeyCode(event->key(), event->modifiers(), event->text()), shift);
     // The key down's receiver may have switched the events off.
     if (const int16_t typed = TypedCharCode(event->key(), event->text()); typed >= 0 && events_)
         events_->OnKeyPress(typed);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    if (!events_)
+        return;
+    const QPointF p = event->position();
+    events_->OnMouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()),
+                         float(p.x()) * UnitsPerPixelX(), float(p.y()) * UnitsPerPixelY());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
@@ -478,6 +490,8 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
                          float(p.x()) * UnitsPerPixelX(), float(p.y()) * UnitsPerPixelY());
 }
 
+// Qt delivers the release of a press made here even when the pointer has
+// left the widget meanwhile, at a position outside it.
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!events_)

@@ -12,7 +12,7 @@
 // current scale unit: pixels (3) or twips (1, 1440 to the logical inch).
 #pragma once
 
-#include "engine/Surface.h"
+#include "../engine/Surface.h"
 
 #include <QColor>
 #include <QFont>
@@ -90,6 +90,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

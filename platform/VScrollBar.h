@@ -6,7 +6,7 @@
 // new position raises Scroll instead, once. The range is 32-bit.
 #pragma once
 
-#include "engine/Surface.h"
+#include "../engine/Surface.h"
 
 #include <QScrollBar>
 

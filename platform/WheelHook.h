@@ -4,9 +4,10 @@
 // back unchanged.
 #pragma once
 
-#include "engine/Surface.h"
+#include "../engine/Surface.h"
 
 #include <QObject>
+#include <QPoint>
 
 namespace platform {
 
@@ -26,6 +27,11 @@ public:
 
     // The vertical wheel delta as the 16-bit value a wheel message carries.
     static int16_t MessageDelta(int angleDeltaY);
+    // The vertical delta of a Qt wheel event in eighths of a degree, 120 a
+    // notch: its angle delta, or, when it brings only pixels (some
+    // touchpads), its pixel delta at PixelUnits a pixel.
+    static int AngleDelta(QPoint angleDelta, QPoint pixelDelta);
+    static constexpr int PixelUnits = 2;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

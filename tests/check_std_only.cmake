@@ -1,5 +1,7 @@
 # Fails when a file of engine/, control/ or files/ includes anything but the
-# C++ standard library and the project's own headers.
+# C++ standard library and the project's own headers, or when any file of
+# the component (those three and platform/) includes the workbench: the
+# component is installed and used without app/.
 file(GLOB_RECURSE sources ${ROOT}/engine/* ${ROOT}/control/* ${ROOT}/files/*)
 set(bad "")
 foreach(f ${sources})
@@ -11,6 +13,20 @@ foreach(f ${sources})
     endif()
   endforeach()
 endforeach()
+
+file(GLOB_RECURSE component ${ROOT}/engine/* ${ROOT}/control/* ${ROOT}/files/* ${ROOT}/platform/*)
+foreach(f ${component})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(l ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" h "${l}")
+    # "app/...", "../app/..." and <app/...> all reach into the workbench.
+    if(h MATCHES "(^|/)app/")
+      list(APPEND bad "${f}: includes the workbench: ${h}")
+    endif()
+  endforeach()
+endforeach()
+
 if(bad)
-  message(FATAL_ERROR "Non-standard includes:\n${bad}")
+  string(REPLACE ";" "\n" bad "${bad}")
+  message(FATAL_ERROR "Includes the component must not have:\n${bad}")
 endif()

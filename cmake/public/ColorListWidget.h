@@ -1,0 +1,5 @@
+// Installed as <colorlist/ColorListWidget.h>: the one header a Qt program
+// needs for the list widget.
+#pragma once
+
+#include "platform/ColorListWidget.h"

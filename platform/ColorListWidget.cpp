@@ -1,0 +1,195 @@
+#include "ColorListWidget.h"
+
+#include "ListAccessibility.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace colorlist {
+
+namespace {
+
+// One printer for all widgets: the engine has a single printer slot, and a
+// widget that goes must not take the printer away from the others.
+std::weak_ptr<platform::PagePrinter>& SharedPrinter()
+{
+    static std::weak_ptr<platform::PagePrinter> printer;
+    return printer;
+}
+
+// The picture and the bar one pixel apart, as in the workbench's window.
+constexpr int SurfaceToBarGap = 1;
+
+} // namespace
+
+ColorListWidget::ColorListWidget(QWidget* parent)
+    : QWidget(parent), surface_(new platform::PictureBox(this)), scrollBar_(new platform::VScrollBar(this))
+{
+    surface_->setObjectName(QStringLiteral("surface"));
+    scrollBar_->setObjectName(QStringLiteral("scrollBar"));
+    setFocusProxy(surface_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    list_.SetObjects(*surface_, *scrollBar_);
+    list_.SetArray(rows_);
+    list_.Start();
+    ConnectEvents();
+    ExposeListToAccessibility(*surface_, list_);
+
+    surface_->installEventFilter(this);
+    scrollBar_->installEventFilter(this);
+    list_.List_MouseWheel(true);
+    list_.ScrollBar_MouseWheel(true);
+
+    UsePrinter();
+    LayOut();
+}
+
+ColorListWidget::~ColorListWidget()
+{
+    surface_->removeEventFilter(this);
+    scrollBar_->removeEventFilter(this);
+    ReleaseWheel();
+    ReturnPrinter();
+}
+
+ColorList& ColorListWidget::list() { return list_; }
+const ColorList& ColorListWidget::list() const { return list_; }
+std::vector<std::string>& ColorListWidget::rows() { return rows_; }
+const std::vector<std::string>& ColorListWidget::rows() const { return rows_; }
+platform::PictureBox& ColorListWidget::surface() { return *surface_; }
+platform::VScrollBar& ColorListWidget::scrollBar() { return *scrollBar_; }
+platform::PagePrinter& ColorListWidget::printer() { return *printer_; }
+
+void ColorListWidget::setRows(std::vector<std::string> rows)
+{
+    rows_ = std::move(rows);
+    updateRows();
+}
+
+void ColorListWidget::updateRows()
+{
+    if (list_.CurrentStyle() < 0 || list_.CurrentStyle() >= list_.StyleCount())
+        return;
+    list_.CurrentStyle(list_.CurrentStyle());
+}
+
+void ColorListWidget::ConnectEvents()
+{
+    list_.Click = [this](int32_t row, uint8_t column) { emit clicked(int(row), int(column)); };
+    list_.KeyPress = [this](int32_t row) { emit keyPressed(int(row)); };
+    list_.KeyDown = [this](int32_t row) { emit keyDown(int(row)); };
+    list_.MouseMove = [this](int32_t row) { emit hovered(int(row)); };
+    list_.Scroll = [this](int32_t top) { emit scrolled(int(top)); };
+}
+
+// ---- Layout ------------------------------------------------------------
+
+void ColorListWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void ColorListWidget::LayOut()
+{
+    const int barWidth = std::min(scrollBar_->sizeHint().width(), width());
+    const int surfaceWidth = std::max(width() - barWidth - SurfaceToBarGap, 0);
+    surface_->setGeometry(0, 0, surfaceWidth, height());
+    scrollBar_->setGeometry(width() - barWidth, 0, barWidth, height());
+}
+
+QSize ColorListWidget::sizeHint() const
+{
+    const QFontMetrics metrics(surface_->font());
+    return {40 * metrics.averageCharWidth() + scrollBar_->sizeHint().width() + SurfaceToBarGap,
+            12 * metrics.height()};
+}
+
+QSize ColorListWidget::minimumSizeHint() const
+{
+    const QFontMetrics metrics(surface_->font());
+    return {8 * metrics.averageCharWidth() + scrollBar_->sizeHint().width() + SurfaceToBarGap,
+            3 * metrics.height()};
+}
+
+// ---- Wheel -------------------------------------------------------------
+
+void ColorListWidget::setListWheelEnabled(bool on)
+{
+    listWheel_ = on;
+    list_.List_MouseWheel(on);
+}
+
+bool ColorListWidget::isListWheelEnabled() const { return listWheel_; }
+
+void ColorListWidget::setScrollBarWheelEnabled(bool on)
+{
+    scrollBarWheel_ = on;
+    list_.ScrollBar_MouseWheel(on);
+}
+
+bool ColorListWidget::isScrollBarWheelEnabled() const { return scrollBarWheel_; }
+
+// The engine hooks one surface and one scroll bar for the whole program.
+// The widget under the wheel takes the hook over, and the wheel event is
+// delivered once more so that the hook just installed sees it.
+bool ColorListWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel || redelivering_ || !TakeWheelFor(watched))
+        return QWidget::eventFilter(watched, event);
+    redelivering_ = true;
+    QCoreApplication::sendEvent(watched, event);
+    redelivering_ = false;
+    return true;
+}
+
+// True when the hook moved to watched just now.
+bool ColorListWidget::TakeWheelFor(QObject* watched)
+{
+    if (watched == surface_ && listWheel_ && !surface_->WheelHooked()) {
+        list_.List_MouseWheel(true);
+        return surface_->WheelHooked();
+    }
+    if (watched == scrollBar_ && scrollBarWheel_ && !scrollBar_->WheelHooked()) {
+        list_.ScrollBar_MouseWheel(true);
+        return scrollBar_->WheelHooked();
+    }
+    return false;
+}
+
+// Unhooking a window that does not hold the hook changes nothing, so another
+// widget's hook stays where it is.
+void ColorListWidget::ReleaseWheel()
+{
+    list_.List_MouseWheel(false);
+    list_.ScrollBar_MouseWheel(false);
+}
+
+// ---- Printer -----------------------------------------------------------
+
+void ColorListWidget::UsePrinter()
+{
+    printer_ = SharedPrinter().lock();
+    if (!printer_) {
+        printer_ = std::make_shared<platform::PagePrinter>();
+        printer_->SetFont(surface_->font());
+        SharedPrinter() = printer_;
+    }
+    if (!KXGRID::CurrentPrinter())
+        KXGRID::SetPrinter(printer_.get());
+}
+
+void ColorListWidget::ReturnPrinter()
+{
+    if (printer_.use_count() == 1 && KXGRID::CurrentPrinter() == printer_.get())
+        KXGRID::SetPrinter(nullptr);
+    printer_.reset();
+}
+
+} // namespace colorlist

@@ -1,0 +1,240 @@
+// The ColorList component as one Qt widget.
+#pragma once
+
+#include "../control/ColorList.h"
+#include "PagePrinter.h"
+#include "PictureBox.h"
+#include "VScrollBar.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QEvent;
+class QResizeEvent;
+
+/// Classes of the ColorList component that are new with the Qt widget.
+namespace colorlist {
+
+/**
+ * @brief A coloured multi-column list in one QWidget: a drawing surface, a
+ * vertical scroll bar beside it, the list control bound to both, and a page
+ * printer.
+ *
+ * The widget makes a platform::PictureBox (the surface) and a
+ * platform::VScrollBar, lays them out side by side (the scroll bar on the
+ * right, one pixel apart, both the full height of the widget), and binds a
+ * ::ColorList to them and to a row array of its own (rows()). Everything the
+ * list offers is reached through list(): separator, styles, the current
+ * style, printing, the wheel switches.
+ *
+ * The list's five events come out as Qt signals, synchronously and in the
+ * order the control raises them: clicked(), keyPressed(), keyDown(),
+ * hovered() and scrolled(). The widget uses the control's event members for
+ * that (ColorList::Click and the others): a program that assigns one of them
+ * itself takes that event away from the signal.
+ *
+ * Typical use:
+ * @code
+ * auto* view = new colorlist::ColorListWidget;
+ * layout->addWidget(view);
+ * ColorList& list = view->list();
+ * list.ColsSeparator("|");
+ * list.CreateStyle(1, 2);                  // one item to a group, two columns
+ * list.AddStyleColors(0xFFFFFF, 0xE0F0FF, 0xFFFF00, 0x808080, 0xC0C0C0);
+ * list.AddItemStyle(0, false, 0x800000, true, false, false);
+ * list.AddItemStyle(1, false, 0x000000, false, false, false, "", "", 120);
+ * view->setRows({"Mercury|0.39", "Venus|0.72"}); // shows them in the new style
+ * QObject::connect(view, &colorlist::ColorListWidget::clicked,
+ *                  [](int row, int column) { });
+ * @endcode
+ *
+ * @par The wheel
+ * The wheel works from the start: the widget switches the surface's and the
+ * scroll bar's wheel hook on (ColorList::List_MouseWheel and
+ * ColorList::ScrollBar_MouseWheel) and off again when it is destroyed. The
+ * hook itself is program-wide: at most one surface and one scroll bar are
+ * hooked at a time. So that several widgets side by side all answer the
+ * wheel, each widget takes the hook over for its own surface or scroll bar
+ * when a wheel event reaches it while its wheel is enabled (see
+ * setListWheelEnabled()). A list that is not a ColorListWidget keeps the hook
+ * only until the wheel turns over a widget.
+ *
+ * @par Program-wide state
+ * The style table and the highlight are shared by every list of the program.
+ * A style built through one widget's list() exists for all of them, with the
+ * same index; ColorList::AddStyleColors and ColorList::AddItemStyle change the
+ * table's last style, whichever widget calls them. The highlight band is
+ * drawn by the list under the pointer; moving to another list moves it there.
+ *
+ * @par Printing
+ * All widgets share one platform::PagePrinter on the print system's default
+ * printer (PDF files in the user's documents folder when the system has
+ * none). It becomes the engine's printer (KXGRID::SetPrinter) when the first
+ * widget is made, unless the program has set a printer of its own before;
+ * it is taken away from the engine again when the last widget goes.
+ */
+class ColorListWidget : public QWidget {
+    Q_OBJECT
+public:
+    /**
+     * @brief Makes the surface, the scroll bar and the list, binds them to an
+     * empty row array and starts the list (persistent drawing, pixels).
+     *
+     * Nothing is shown until a style exists and is made current: build one
+     * through list() and call setRows() or ColorList::CurrentStyle.
+     * @param parent The usual Qt parent; may be null.
+     */
+    explicit ColorListWidget(QWidget* parent = nullptr);
+
+    /**
+     * @brief Switches the wheel hooks off where this widget holds them and
+     * gives the engine's printer back when this was the last widget.
+     *
+     * The list control goes before the surface and the scroll bar.
+     */
+    ~ColorListWidget() override;
+
+    ColorListWidget(const ColorListWidget&) = delete;
+    ColorListWidget& operator=(const ColorListWidget&) = delete;
+
+    /// @brief The list control with its designed members; bound to surface(),
+    /// scrollBar() and rows() already.
+    ColorList& list();
+    /// @copydoc list()
+    const ColorList& list() const;
+
+    /**
+     * @brief The rows the list shows, one item each, columns separated by
+     * ColorList::ColsSeparator. UTF-8 text.
+     *
+     * The list reads this array each time it draws, hit-tests or prints.
+     * After changing it directly, call updateRows() (or setRows()) so that the
+     * scroll range and the picture follow.
+     */
+    std::vector<std::string>& rows();
+    /// @copydoc rows()
+    const std::vector<std::string>& rows() const;
+
+    /**
+     * @brief Replaces the rows and shows them: the current style is applied
+     * again (see updateRows()).
+     * @param rows UTF-8 texts, one item each; may be empty (nothing is shown).
+     */
+    void setRows(std::vector<std::string> rows);
+
+    /**
+     * @brief Makes the scroll range and the picture follow the rows after
+     * they were changed through rows(): writes ColorList::CurrentStyle with
+     * the current style, which sets the scroll bar's maximum to the last
+     * scroll step of the rows, fits the page size to the height and redraws.
+     *
+     * Does nothing while the current style does not exist yet.
+     */
+    void updateRows();
+
+    /// @brief The drawing surface: a QWidget that the list draws on and
+    /// that reports its mouse and keys to the list.
+    platform::PictureBox& surface();
+    /// @brief The vertical scroll bar beside the surface; its value counts
+    /// groups of ListStyle::GridLineStep items from the top.
+    platform::VScrollBar& scrollBar();
+    /**
+     * @brief The page printer the widgets share; where its PDF files go and
+     * what went wrong with a job are read and set here.
+     *
+     * It prints only while it is the engine's printer (see the class
+     * description).
+     */
+    platform::PagePrinter& printer();
+
+    /**
+     * @brief Whether a wheel notch over the surface moves the highlight (one
+     * item per notch, scrolling at the edge of the page). On by default.
+     *
+     * Switching it off unhooks the surface when it holds the program's hook.
+     */
+    void setListWheelEnabled(bool on);
+    /// @brief See setListWheelEnabled().
+    bool isListWheelEnabled() const;
+    /**
+     * @brief Whether a wheel notch over the scroll bar moves it by one step.
+     * On by default.
+     *
+     * Switching it off unhooks the scroll bar when it holds the program's
+     * hook; the bar then scrolls by Qt's own wheel handling.
+     */
+    void setScrollBarWheelEnabled(bool on);
+    /// @brief See setScrollBarWheelEnabled().
+    bool isScrollBarWheelEnabled() const;
+
+    /// @brief About 40 average characters of the list font wide (with the
+    /// scroll bar) and 12 text lines high, in logical pixels.
+    QSize sizeHint() const override;
+    /// @brief The scroll bar's width plus 8 characters, and 3 text lines.
+    QSize minimumSizeHint() const override;
+
+signals:
+    /**
+     * @brief The left button was released over an existing item while no
+     * column boundary was being dragged.
+     * @param row The item's index in rows(), from 0.
+     * @param column The column under the pointer counted from 1, or 0 when
+     * the pointer lies in no column.
+     */
+    void clicked(int row, int column);
+    /**
+     * @brief Enter or Space was typed on the surface while the selected item
+     * exists.
+     * @param row The selected item's index in rows().
+     */
+    void keyPressed(int row);
+    /**
+     * @brief A key went down on the surface, after the arrow keys (and the
+     * wheel's notches) have moved the selection.
+     * @param row The selected item's index; not checked against the rows, so
+     * it may lie beyond the last row.
+     */
+    void keyDown(int row);
+    /**
+     * @brief The pointer moved onto an item other than the highlighted one
+     * and the highlight followed it (not while a boundary is dragged).
+     * @param row The newly highlighted item's index in rows().
+     */
+    void hovered(int row);
+    /**
+     * @brief The scroll bar's value changed (by the user, the keys, the wheel
+     * or code) or its thumb is being dragged; the list has been redrawn.
+     * @param topRow The index of the first visible item.
+     */
+    void scrolled(int topRow);
+
+protected:
+    /// @brief Takes the wheel hook over when a wheel event reaches the
+    /// surface or the scroll bar of this widget.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    /// @brief Lays the surface and the scroll bar out anew.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ConnectEvents();
+    void LayOut();
+    bool TakeWheelFor(QObject* watched);
+    void ReleaseWheel();
+    void UsePrinter();
+    void ReturnPrinter();
+
+    platform::PictureBox* surface_;
+    platform::VScrollBar* scrollBar_;
+    std::vector<std::string> rows_;
+    ColorList list_;
+    std::shared_ptr<platform::PagePrinter> printer_;
+    bool listWheel_ = true;
+    bool scrollBarWheel_ = true;
+    bool redelivering_ = false;
+};
+
+} // namespace colorlist
