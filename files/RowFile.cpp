@@ -1,6 +1,7 @@
 #include "files/RowFile.h"
 
 #include "files/Cp1251.h"
+#include "files/RowFileWorkers.h"
 #include "files/Utf8.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <thread>
 
 namespace RowFile {
@@ -122,10 +121,14 @@ PlainItems CountPlainItems(const char* data, size_t begin, size_t end)
 
 class Reader {
 public:
-    Reader(std::string_view bytes, bool utf8) : data_(bytes.data()), end_(bytes.size()), utf8_(utf8) {}
+    Reader(std::string_view bytes, bool utf8, bool replacing)
+        : data_(bytes.data()), end_(bytes.size()), utf8_(utf8), replacing_(utf8 && replacing)
+    {
+    }
 
     bool AtEnd() const { return pos_ >= end_; }
     void SkipPrefix(size_t n) { pos_ = n; }
+    uint64_t Replaced() const { return replaced_; }
 
     // Reads one item into row, which must be empty, and steps past the comma
     // or line end after it.
@@ -171,6 +174,12 @@ private:
     {
         if (to <= from) return;
         const std::string_view text(data_ + from, to - from);
+        if (replacing_) {
+            scratch_.clear();
+            replaced_ += Utf8::AppendReplacing(scratch_, text);
+            row.assign(scratch_);
+            return;
+        }
         if (utf8_) {
             row.assign(text);
             return;
@@ -180,53 +189,39 @@ private:
         row.assign(scratch_.data(), Cp1251::WriteUtf8(scratch_.data(), text));
     }
 
-    void Append(std::string& row, size_t from, size_t to) const
+    void Append(std::string& row, size_t from, size_t to)
     {
         if (to <= from) return;
-        if (utf8_)
-            row.append(data_ + from, to - from);
+        const std::string_view text(data_ + from, to - from);
+        if (replacing_)
+            replaced_ += Utf8::AppendReplacing(row, text);
+        else if (utf8_)
+            row.append(text);
         else
-            Cp1251::AppendUtf8(row, std::string_view(data_ + from, to - from));
+            Cp1251::AppendUtf8(row, text);
     }
 
     const char* data_;
     size_t end_;
     size_t pos_ = 0;
     bool utf8_;
+    bool replacing_;
+    uint64_t replaced_ = 0;
     std::string scratch_;
 };
 
-bool StartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
-
-size_t TextStart(std::string_view bytes, bool utf8) { return utf8 && StartsWithByteOrderMark(bytes) ? 3 : 0; }
-
-void ParseInOnePass(std::string_view bytes, bool utf8, std::vector<std::string>& rows)
-{
-    Reader reader(bytes, utf8);
-    reader.SkipPrefix(TextStart(bytes, utf8));
-
-    // No reserve from a line count: counting first cost more than the
-    // list's growth copies that it saved.
-    rows.clear();
-    rows.emplace_back();
-    while (!reader.AtEnd()) {
-        reader.ReadItem(rows.back());
-        rows.emplace_back();
-    }
-    if (rows.size() > 1) rows.pop_back();
-}
-
-// A piece of the file that starts where an item starts and ends right after
-// a comma or line end (the last piece: at the end of the file). Without
-// quotes in the file, reading the pieces one by one gives the same items as
-// reading the whole, since no item can run across the end of a piece.
+// A chunk of a piece that starts where an item starts and ends right after
+// a comma or line end (the last chunk: at the end of the piece). Without
+// quotes, reading the chunks one by one gives the same items as reading the
+// whole, since no item can run across the end of a chunk.
 struct Chunk {
     size_t begin = 0;
     size_t end = 0;
     size_t items = 0;
     size_t firstRow = 0;
     bool hasQuote = false;
-    bool utf8 = false;
+    Encoding::Evidence evidence;
+    uint64_t replaced = 0;
 };
 
 // Cuts after the first comma or line end at or after every chunkBytes-th
@@ -243,75 +238,37 @@ std::vector<Chunk> CutAtItemEnds(std::string_view bytes, size_t chunkBytes)
             const size_t stop = FindItemEnd(data, begin + chunkBytes - 1, size);
             end = SkipItemEnd(data, stop, size);
         }
-        chunks.push_back({begin, end});
+        Chunk chunk;
+        chunk.begin = begin;
+        chunk.end = end;
+        chunks.push_back(chunk);
         begin = end;
     }
     return chunks;
 }
 
-// Runs task(0) .. task(count - 1), in that order of starting, on up to
-// threads threads; the calling thread first runs lead, which must not
-// throw, and then joins in. Fewer threads when the system gives no more; the
-// first exception of any task is passed on once all have stopped.
-template <class Task, class Lead>
-void RunInParallel(size_t count, unsigned threads, const Task& task, const Lead& lead)
-{
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        try {
-            for (size_t i = next++; i < count; i = next++) task(i);
-        } catch (...) {
-            const std::lock_guard<std::mutex> hold(failureLock);
-            if (!failure) failure = std::current_exception();
-            next = count;
-        }
-    };
-    const size_t wanted = std::min<size_t>(threads, count);
-    std::vector<std::thread> helpers;
-    helpers.reserve(wanted);
-    try {
-        while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
-    } catch (...) {
-        // No more threads to be had: the ones running share the work.
-    }
-    lead();
-    work();
-    for (std::thread& t : helpers) t.join();
-    if (failure) std::rethrow_exception(failure);
-}
-
-template <class Task>
-void RunInParallel(size_t count, unsigned threads, const Task& task)
-{
-    RunInParallel(count, threads, task, [] {});
-}
-
-// The rows are made (as empty strings) by the calling thread in steps while
-// the other threads fill the first ones, so that the first touch of the
-// list's memory (20 to 30 ms for a million rows) is hidden behind the
-// reading. The capacity is reserved first: the rows already made never move.
+// The rows of a piece are made (as empty strings) by the calling thread in
+// steps while the other threads fill the first ones, so that the first touch
+// of the list's memory is hidden behind the reading. The list must have the
+// capacity already: the rows made never move.
 class GrowingRows {
 public:
-    GrowingRows(std::vector<std::string>& rows, size_t count) : rows_(rows), count_(count)
+    GrowingRows(std::vector<std::string>& rows, size_t count)
+        : rows_(rows), base_(rows.size()), target_(rows.size() + count), first_(rows.data() + rows.size())
     {
-        rows_.clear();
-        rows_.reserve(count_);
-        first_ = rows_.data();
     }
 
     void MakeAll() noexcept
     {
-        for (size_t n = rows_.size(); n < count_;) {
-            n = std::min(count_, n + Step);
+        for (size_t n = rows_.size(); n < target_;) {
+            n = std::min(target_, n + Step);
             rows_.resize(n);
-            made_.store(n, std::memory_order_release);
+            made_.store(n - base_, std::memory_order_release);
             made_.notify_all();
         }
     }
 
-    // Rows [from, from + n), once they are made.
+    // Rows [from, from + n) of the piece, once they are made.
     std::string* Await(size_t from, size_t n) const
     {
         for (size_t made = made_.load(std::memory_order_acquire); made < from + n;
@@ -324,81 +281,261 @@ private:
     static constexpr size_t Step = size_t{1} << 14;
 
     std::vector<std::string>& rows_;
-    const size_t count_;
-    std::string* first_ = nullptr;
+    const size_t base_;
+    const size_t target_;
+    std::string* first_;
     std::atomic<size_t> made_{0};
 };
 
-void Survey(std::string_view bytes, Chunk& chunk)
+bool HasQuote(std::string_view text) { return text.find('"') != std::string_view::npos; }
+
+// Where the complete items of buffer [0, size) end, when more bytes follow:
+// right after the last comma or line end whose meaning is settled (a CR as
+// the last byte may be the first half of CR LF). 0 when none is.
+size_t PlainItemsEnd(const char* data, size_t size)
 {
-    const PlainItems items = CountPlainItems(bytes.data(), chunk.begin, chunk.end);
-    chunk.items = items.count;
-    chunk.hasQuote = items.quote;
-    // A piece ends with an ASCII byte, so no UTF-8 sequence runs across
-    // pieces: the file is valid exactly when every piece is.
-    chunk.utf8 = Utf8::IsValid(bytes.substr(chunk.begin, chunk.end - chunk.begin));
+    if (size == 0) return 0;
+    if (data[size - 1] == ',' || data[size - 1] == '\n') return size;
+    for (size_t t = size - 1; t-- > 0;) {
+        const char c = data[t];
+        if (c == ',' || c == '\n') return t + 1;
+        if (c == '\r') return data[t + 1] == '\n' ? t + 2 : t + 1;
+    }
+    return 0;
 }
 
-void ReadChunk(std::string_view bytes, bool utf8, const Chunk& chunk, const GrowingRows& rows)
+// The same where quotes may be: walked item by item from the start, since
+// a quoted item may hold commas and line ends.
+size_t QuotedItemsEnd(const char* data, size_t size)
 {
-    std::string* out = rows.Await(chunk.firstRow, chunk.items);
-    Reader reader(bytes.substr(0, chunk.end), utf8);
-    reader.SkipPrefix(chunk.begin);
-    for (size_t i = 0; i < chunk.items; ++i) reader.ReadItem(out[i]);
+    size_t complete = 0;
+    for (size_t pos = 0;;) {
+        while (pos < size && data[pos] == ' ') ++pos;
+        if (pos >= size) return complete;
+        if (data[pos] == '"') {
+            const size_t close = FindByte(data, pos + 1, size, '"');
+            if (close >= size) return complete;
+            pos = close + 1;
+        }
+        const size_t stop = FindItemEnd(data, pos, size);
+        if (stop >= size || (data[stop] == '\r' && stop + 1 >= size)) return complete;
+        pos = SkipItemEnd(data, stop, size);
+        complete = pos;
+    }
 }
 
-// Below this size one pass is quicker than starting threads.
-constexpr size_t ParallelFrom = size_t{1} << 20;
+size_t CompleteItemsEnd(std::string_view buffer)
+{
+    return HasQuote(buffer) ? QuotedItemsEnd(buffer.data(), buffer.size())
+                            : PlainItemsEnd(buffer.data(), buffer.size());
+}
+
+// Below this size one thread is quicker than sharing the work.
+constexpr uint64_t ParallelFrom = uint64_t{1} << 20;
 // Enough threads to spread the allocations and first touches of the rows'
 // memory; more give little and cost memory for their heaps.
 constexpr unsigned MostThreads = 8;
-// Several pieces per thread, so that one slow thread does not hold up the rest.
+// Several chunks per thread, so that one slow thread does not hold up the rest.
 constexpr size_t ChunksPerThread = 4;
+constexpr size_t DefaultBuffer = size_t{2} << 20;
+
+// One reading of the whole source, in pieces that end after a complete item.
+class PieceReader {
+public:
+    PieceReader(const ReadAt& source, uint64_t sizeHint, const Pieces& pieces, Workers& workers)
+        : source_(source), sizeHint_(sizeHint), workers_(workers),
+          buffer_(std::max<size_t>(pieces.bufferBytes ? pieces.bufferBytes : DefaultBuffer, 1)),
+          chunkBytes_(pieces.chunkBytes)
+    {
+    }
+
+    // Reads everything; with fixed set, in that encoding, else in the one
+    // the evidence so far points to. Tells whether the rows hold non-ASCII
+    // text read in another encoding than the whole file's.
+    bool ReadAll(std::vector<std::string>& rows, const Encoding::Kind* fixed)
+    {
+        fixed_ = fixed;
+        size_t have = 0;
+        uint64_t offset = 0;
+        bool atEnd = false;
+        bool first = true;
+        while (!atEnd || have > 0) {
+            while (have < buffer_.size() && !atEnd) {
+                const size_t got = source_(offset, buffer_.data() + have, buffer_.size() - have);
+                atEnd = got == 0;
+                have += got;
+                offset += got;
+            }
+            if (first && have < 3 && !atEnd) {
+                // Too little yet to tell whether a byte order mark is there.
+                buffer_.resize(2 * buffer_.size() + 3);
+                continue;
+            }
+            if (first) {
+                first = false;
+                if (Encoding::StartsWithByteOrderMark(std::string_view(buffer_.data(), have))) {
+                    total_.byteOrderMark = true;
+                    Consume(3, have);
+                }
+            }
+            const std::string_view text(buffer_.data(), have);
+            const size_t cut = atEnd ? text.size() : CompleteItemsEnd(text);
+            if (cut == 0 && !atEnd) {
+                // One item longer than the buffer: read on in a larger one.
+                buffer_.resize(2 * buffer_.size());
+                continue;
+            }
+            ReadPiece(text.substr(0, cut), rows);
+            Consume(cut, have);
+        }
+        return (nonAsciiRead_[0] && Final() != Encoding::Kind::Windows1251) ||
+               (nonAsciiRead_[1] && Final() != Encoding::Kind::Utf8);
+    }
+
+    // Moves what follows the first used bytes to the buffer's start.
+    void Consume(size_t used, size_t& have)
+    {
+        std::memmove(buffer_.data(), buffer_.data() + used, have - used);
+        have -= used;
+        consumed_ += used;
+    }
+
+    Encoding::Kind Final() const { return fixed_ ? *fixed_ : Encoding::Decide(total_); }
+    uint64_t Replaced() const { return replaced_; }
+
+private:
+    void ReadPiece(std::string_view piece, std::vector<std::string>& rows)
+    {
+        if (piece.empty()) return;
+        const size_t chunkBytes =
+            chunkBytes_ ? chunkBytes_ : piece.size() / (workers_.Count() * ChunksPerThread) + 1;
+        std::vector<Chunk> chunks = CutAtItemEnds(piece, chunkBytes);
+        workers_.Run(chunks.size(), [&](size_t i) { Survey(piece, chunks[i]); });
+
+        Encoding::Evidence evidence;
+        bool anyQuote = false;
+        size_t items = 0;
+        for (Chunk& c : chunks) {
+            evidence += c.evidence;
+            anyQuote = anyQuote || c.hasQuote;
+            c.firstRow = items;
+            items += c.items;
+        }
+        total_ += evidence;
+        const Encoding::Kind kind = fixed_ ? *fixed_ : Encoding::Decide(total_);
+        const bool utf8 = kind == Encoding::Kind::Utf8;
+        if (evidence.validSequences + evidence.invalidBytes > 0) nonAsciiRead_[utf8 ? 1 : 0] = true;
+
+        if (anyQuote) {
+            // A quoted item may run across line ends, so a chunk may begin
+            // inside one: only a reading from the piece's start knows.
+            Reader reader(piece, utf8, evidence.invalidBytes > 0);
+            while (!reader.AtEnd()) {
+                rows.emplace_back();
+                reader.ReadItem(rows.back());
+            }
+            replaced_ += reader.Replaced();
+            return;
+        }
+        MakeRoom(rows, items, piece.size());
+        GrowingRows growing(rows, items);
+        workers_.Run(
+            chunks.size(), [&](size_t i) { ReadChunk(piece, utf8, chunks[i], growing); },
+            [&]() noexcept { growing.MakeAll(); });
+        for (const Chunk& c : chunks) replaced_ += c.replaced;
+    }
+
+    static void Survey(std::string_view piece, Chunk& chunk)
+    {
+        const PlainItems items = CountPlainItems(piece.data(), chunk.begin, chunk.end);
+        chunk.items = items.count;
+        chunk.hasQuote = items.quote;
+        // A chunk ends with an ASCII byte, so no UTF-8 sequence runs across
+        // chunks: their counts add up to the piece's.
+        chunk.evidence = Encoding::Survey(piece.substr(chunk.begin, chunk.end - chunk.begin));
+    }
+
+    static void ReadChunk(std::string_view piece, bool utf8, Chunk& chunk, const GrowingRows& rows)
+    {
+        std::string* out = rows.Await(chunk.firstRow, chunk.items);
+        Reader reader(piece.substr(0, chunk.end), utf8, chunk.evidence.invalidBytes > 0);
+        reader.SkipPrefix(chunk.begin);
+        for (size_t i = 0; i < chunk.items; ++i) reader.ReadItem(out[i]);
+        chunk.replaced = reader.Replaced();
+    }
+
+    // Capacity for the piece's rows and, judged by the pieces read so far,
+    // for the rest of the file's: the list grows once, not by doubling, and
+    // capacity never touched costs no memory.
+    void MakeRoom(std::vector<std::string>& rows, size_t items, size_t pieceBytes)
+    {
+        itemsSeen_ += items;
+        const size_t needed = rows.size() + items;
+        if (rows.capacity() >= needed) return;
+        const uint64_t seenBytes = consumed_ + pieceBytes;
+        size_t wanted = needed;
+        if (sizeHint_ > seenBytes && seenBytes > 0) {
+            const double perByte = static_cast<double>(itemsSeen_) / static_cast<double>(seenBytes);
+            wanted += static_cast<size_t>(perByte * static_cast<double>(sizeHint_ - seenBytes) * 1.05) + 64;
+        }
+        rows.reserve(std::max(wanted, rows.capacity() + rows.capacity() / 2));
+    }
+
+    const ReadAt& source_;
+    const uint64_t sizeHint_;
+    Workers& workers_;
+    std::vector<char> buffer_;
+    const size_t chunkBytes_;
+    const Encoding::Kind* fixed_ = nullptr;
+    Encoding::Evidence total_;
+    bool nonAsciiRead_[2] = {false, false}; // as Windows-1251, as UTF-8
+    uint64_t consumed_ = 0;
+    uint64_t itemsSeen_ = 0;
+    uint64_t replaced_ = 0;
+};
+
+unsigned ThreadsFor(uint64_t sizeHint, const Pieces& pieces)
+{
+    if (pieces.threads) return pieces.threads;
+    if (sizeHint < ParallelFrom) return 1;
+    return std::max(1u, std::min(std::thread::hardware_concurrency(), MostThreads));
+}
 
 } // namespace
 
-void Parse(std::string_view bytes, std::vector<std::string>& rows)
+Result Read(const ReadAt& source, uint64_t sizeHint, std::vector<std::string>& rows, const Pieces& pieces)
 {
-    const unsigned threads =
-        bytes.size() < ParallelFrom ? 1 : std::min(std::thread::hardware_concurrency(), MostThreads);
-    if (threads < 2) {
-        // Pure ASCII reads the same either way; UTF-8 is taken only when
-        // the whole file is valid, so a Windows-1251 file is never half
-        // misread.
-        ParseInOnePass(bytes, Utf8::IsValid(bytes), rows);
-        return;
+    Workers workers(ThreadsFor(sizeHint, pieces));
+    std::vector<std::string> read;
+    PieceReader reader(source, sizeHint, pieces, workers);
+    Encoding::Kind final = Encoding::Kind::Windows1251;
+    uint64_t replaced = 0;
+    if (reader.ReadAll(read, nullptr)) {
+        // The first pieces pointed to the other encoding: read again in the
+        // whole file's.
+        final = reader.Final();
+        read.clear();
+        PieceReader again(source, sizeHint, pieces, workers);
+        again.ReadAll(read, &final);
+        replaced = again.Replaced();
+    } else {
+        final = reader.Final();
+        replaced = reader.Replaced();
     }
-    Parse(bytes, rows, bytes.size() / (threads * ChunksPerThread) + 1, threads);
+    if (read.empty()) read.emplace_back();
+    rows.swap(read);
+    return {final, replaced};
 }
 
-void Parse(std::string_view bytes, std::vector<std::string>& rows, size_t chunkBytes, unsigned threads)
+Result Parse(std::string_view bytes, std::vector<std::string>& rows, const Pieces& pieces)
 {
-    std::vector<Chunk> chunks = CutAtItemEnds(bytes, std::max<size_t>(chunkBytes, 1));
-    threads = std::max(threads, 1u);
-    RunInParallel(chunks.size(), threads, [&](size_t i) { Survey(bytes, chunks[i]); });
-
-    const bool utf8 = std::all_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.utf8; });
-    const bool anyQuote = std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.hasQuote; });
-    if (anyQuote) {
-        // A quoted item may run across line ends, so a piece may begin
-        // inside one: only a reading from the start knows.
-        ParseInOnePass(bytes, utf8, rows);
-        return;
-    }
-    if (const size_t skip = TextStart(bytes, utf8); skip > 0 && !chunks.empty()) {
-        chunks.front().begin = skip;
-        chunks.front().items = CountPlainItems(bytes.data(), skip, chunks.front().end).count;
-    }
-
-    size_t total = 0;
-    for (Chunk& c : chunks) {
-        c.firstRow = total;
-        total += c.items;
-    }
-    GrowingRows growing(rows, std::max<size_t>(total, 1));
-    RunInParallel(
-        chunks.size(), threads, [&](size_t i) { ReadChunk(bytes, utf8, chunks[i], growing); },
-        [&]() noexcept { growing.MakeAll(); });
+    const ReadAt source = [bytes](uint64_t offset, char* into, size_t room) -> size_t {
+        if (offset >= bytes.size()) return 0;
+        const size_t n = std::min<size_t>(room, bytes.size() - static_cast<size_t>(offset));
+        std::memcpy(into, bytes.data() + offset, n);
+        return n;
+    };
+    return Read(source, bytes.size(), rows, pieces);
 }
 
 } // namespace RowFile

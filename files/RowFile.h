@@ -1,16 +1,43 @@
 // The row file: text items separated by commas or line ends, each item one
-// row of the list. Read in one pass over the bytes.
+// row of the list. Read in pieces, so that a large file is never held whole
+// beside its rows.
 #pragma once
 
+#include "files/Encoding.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace RowFile {
 
-// Valid UTF-8 holding non-ASCII text is read as UTF-8, anything else as
-// Windows-1251. Replaces rows; a file without items gives one empty row.
+// Where the bytes are read from: up to room bytes from offset into into;
+// returns how many were read, 0 at the end. Throws when it cannot read.
+using ReadAt = std::function<size_t(uint64_t offset, char* into, size_t room)>;
+
+struct Result {
+    Encoding::Kind encoding = Encoding::Kind::Windows1251;
+    // Bytes of a UTF-8 file that start no valid sequence, each now U+FFFD.
+    uint64_t replacedBytes = 0;
+};
+
+// How the reading is cut up; 0 lets the reader choose. Tests set them to
+// put piece boundaries where they like: every choice gives the same rows.
+struct Pieces {
+    size_t bufferBytes = 0; // read at a time (grown when one item is larger)
+    size_t chunkBytes = 0;  // a buffer is cut into chunks of about this size...
+    unsigned threads = 0;   // ...shared among this many threads
+};
+
+// Reads the whole source and replaces rows with its items; a file without
+// items gives one empty row. sizeHint (the file's size, or 0) only sizes
+// the list ahead. On an exception (the source's, or no memory) rows stay as
+// they were. The encoding is decided on the whole file (files/Encoding.h);
+// should the pieces read first have pointed the other way, the file is read
+// a second time.
 //
 // Where the basic rule (items end at a comma or a line end; spaces before an
 // item are skipped; a quoted item runs to the next quote) leaves room:
@@ -26,14 +53,9 @@ namespace RowFile {
 // - A UTF-8 byte order mark at the start is not part of the first item.
 // - Reading stops at the end of the file: a comma or line end just before
 //   it opens no further item, so "a,b\r\n" gives two rows.
-//
-// Large files are read in pieces on several threads; the rows are the same
-// as a reading from start to end would give.
-void Parse(std::string_view bytes, std::vector<std::string>& rows);
+Result Read(const ReadAt& source, uint64_t sizeHint, std::vector<std::string>& rows, const Pieces& pieces = {});
 
-// The same, cut into pieces of about chunkBytes (at least one item each) and
-// read on up to threads threads, whatever the size. Parse chooses both
-// itself; this lets tests put the piece boundaries where they like.
-void Parse(std::string_view bytes, std::vector<std::string>& rows, size_t chunkBytes, unsigned threads);
+// The same for bytes already in memory.
+Result Parse(std::string_view bytes, std::vector<std::string>& rows, const Pieces& pieces = {});
 
 } // namespace RowFile

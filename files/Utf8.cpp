@@ -99,6 +99,28 @@ bool IsValid(std::string_view text)
     return true;
 }
 
+size_t AppendReplacing(std::string& out, std::string_view text)
+{
+    size_t replaced = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80u) ++run;
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i >= text.size()) break;
+        const Char c = DecodeFirst(text.substr(i));
+        if (c.ok) {
+            out.append(text.data() + i, c.length);
+        } else {
+            Append(out, Replacement);
+            ++replaced;
+        }
+        i += c.length;
+    }
+    return replaced;
+}
+
 void Append(std::string& out, char32_t code)
 {
     if (code < 0x80u) {

@@ -28,6 +28,13 @@ bool IsAscii(std::string_view text);
 // True when the whole text is valid UTF-8.
 bool IsValid(std::string_view text);
 
+// The character put for a byte that starts no valid sequence.
+constexpr char32_t Replacement = 0xFFFDu;
+
+// Appends text, every byte that starts no valid sequence replaced by
+// U+FFFD; returns how many bytes were replaced.
+size_t AppendReplacing(std::string& out, std::string_view text);
+
 // Appends the UTF-8 form of a code point (which must be a valid scalar value).
 void Append(std::string& out, char32_t code);
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,29 +15,33 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-Rows ParsedInPieces(std::string_view bytes, size_t chunkBytes, unsigned threads)
+Rows ParsedInPieces(std::string_view bytes, const RowFile::Pieces& pieces)
 {
     Rows rows = {"old row"};
-    RowFile::Parse(bytes, rows, chunkBytes, threads);
+    RowFile::Parse(bytes, rows, pieces);
     return rows;
 }
 
-// Pieces of every size up to a little past the longest item, so that a cut
-// falls after every comma and line end, and the whole file as one piece;
-// each on one thread and on several.
+// Buffers and chunks of every size up to a little past the longest item, so
+// that a cut falls after every comma and line end, and the whole file as
+// one piece; each on one thread and on several.
 void ExpectSameInPieces(std::string_view bytes, const Rows& whole)
 {
     const size_t largest = std::min<size_t>(bytes.size(), 40);
+    const size_t all = bytes.size() + 1;
     for (unsigned threads : {1u, 3u}) {
-        for (size_t chunk = 1; chunk <= largest; ++chunk)
-            EXPECT_EQ(ParsedInPieces(bytes, chunk, threads), whole)
-                << chunk << "-byte pieces, " << threads << " threads";
-        EXPECT_EQ(ParsedInPieces(bytes, bytes.size() + 1, threads), whole) << "one piece, " << threads << " threads";
+        for (size_t size = 1; size <= largest; ++size) {
+            EXPECT_EQ(ParsedInPieces(bytes, {all, size, threads}), whole)
+                << size << "-byte chunks, " << threads << " threads";
+            EXPECT_EQ(ParsedInPieces(bytes, {size, size, threads}), whole)
+                << size << "-byte buffer, " << threads << " threads";
+        }
+        EXPECT_EQ(ParsedInPieces(bytes, {all, all, threads}), whole) << "one piece, " << threads << " threads";
     }
 }
 
-// Small files are read in one pass; every reading in pieces must agree
-// (large ones are tested in pieces of their own).
+// Small files are read in one piece by default; every other cutting must
+// agree (large ones are tested in pieces of their own).
 Rows Parsed(std::string_view bytes)
 {
     Rows rows = {"old row 1", "old row 2"};
@@ -92,31 +99,50 @@ TEST(RowFile, ItemsBecomeRowsInFileOrder)
     }
 }
 
-TEST(RowFile, EncodingIsUtf8OnlyWhenTheWholeFileIsValidUtf8)
+TEST(RowFile, EncodingIsDecidedOnTheWholeFile)
 {
+    using Encoding::Kind;
     const struct {
         const char* name;
         std::string bytes;
         Rows rows;
+        Kind encoding;
+        uint64_t replaced;
     } cases[] = {
-        {"UTF-8", "Привет,мир\r\nёж", {"Привет", "мир", "ёж"}},
-        {"UTF-8 with byte order mark", "\xEF\xBB\xBFПривет\r\n", {"Привет"}},
-        {"byte order mark alone", "\xEF\xBB\xBF", {""}},
-        {"Windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2,\xEC\xE8\xF0\r\n\xB8\xE6", {"Привет", "мир", "ёж"}},
-        {"Windows-1251 quoted", "\"\xC0, \xC1\"", {"А, Б"}},
-        // One byte that is not UTF-8 makes the whole file Windows-1251, also
-        // the part that would have been valid UTF-8.
-        {"mostly UTF-8", "\xD0\x9F\r\n\xFF", {"Рџ", "я"}},
-        {"overlong form is not UTF-8", "\xC0\xAF", {"АЇ"}},
-        {"surrogate is not UTF-8", "\xED\xA0\x80", {"н\u00A0Ђ"}},
-        {"unassigned byte kept", "\x98", {"\xC2\x98"}},
-        {"byte order mark, then an empty item", "\xEF\xBB\xBF,a", {"", "a"}},
-        {"byte order mark of a Windows-1251 file is text", "\xEF\xBB\xBF" "a\r\n\xFF", {"п»їa", "я"}},
-        {"the only byte that is not UTF-8 comes last", "ж\r\nжж,ж\r\nж\r\n\xFF",
-         {"Р¶", "Р¶Р¶", "Р¶", "Р¶", "я"}},
+        {"UTF-8", "Привет,мир\r\nёж", {"Привет", "мир", "ёж"}, Kind::Utf8, 0},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBFПривет\r\n", {"Привет"}, Kind::Utf8, 0},
+        {"byte order mark alone", "\xEF\xBB\xBF", {""}, Kind::Utf8, 0},
+        {"byte order mark, then an empty item", "\xEF\xBB\xBF,a", {"", "a"}, Kind::Utf8, 0},
+        {"Windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2,\xEC\xE8\xF0\r\n\xB8\xE6", {"Привет", "мир", "ёж"},
+         Kind::Windows1251, 0},
+        {"Windows-1251 quoted", "\"\xC0, \xC1\"", {"А, Б"}, Kind::Windows1251, 0},
+        {"short Windows-1251 that is valid UTF-8: ЕЁ", "\xC5\xA8", {"ЕЁ"}, Kind::Windows1251, 0},
+        {"short Windows-1251 that is valid UTF-8: Р«", "\xD0\xAB", {"Р«"}, Kind::Windows1251, 0},
+        {"short Windows-1251 that is valid UTF-8: ВІ", "\xC2\xB2", {"ВІ"}, Kind::Windows1251, 0},
+        {"one UTF-8 letter is too little to go on", "\xD0\xAF", {"РЇ"}, Kind::Windows1251, 0},
+        {"mostly UTF-8, too short to outweigh the stray byte", "\xD0\x9F\r\n\xFF", {"Рџ", "я"},
+         Kind::Windows1251, 0},
+        {"overlong form is not UTF-8", "\xC0\xAF", {"АЇ"}, Kind::Windows1251, 0},
+        {"surrogate is not UTF-8", "\xED\xA0\x80", {"н\u00A0Ђ"}, Kind::Windows1251, 0},
+        {"unassigned byte kept", "\x98", {"\xC2\x98"}, Kind::Windows1251, 0},
+        {"byte order mark decides, a stray byte is replaced", "\xEF\xBB\xBF" "a\r\n\xFF", {"a", "\uFFFD"},
+         Kind::Utf8, 1},
+        {"stray bytes in long UTF-8 replaced one by one",
+         std::string(20, 'x') + "," + [] { std::string t; for (int i = 0; i < 200; ++i) t += "ж"; return t; }() +
+             "\r\n\x80\xC3(\"\xFFq\"",
+         {std::string(20, 'x'), [] { std::string t; for (int i = 0; i < 200; ++i) t += "ж"; return t; }(),
+          "\uFFFD\uFFFD(\"\uFFFDq\""},
+         Kind::Utf8, 3},
+        {"stray byte inside a quoted UTF-8 item", "\xEF\xBB\xBF\"a\xFE\r\nb\",c", {"a\uFFFD b", "c"}, Kind::Utf8, 1},
+        {"pure ASCII reads the same either way", "plain,text\r\n", {"plain", "text"}, Kind::Windows1251, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Rows rows = {"old"};
+        const RowFile::Result result = RowFile::Parse(c.bytes, rows);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(result.encoding, c.encoding);
+        EXPECT_EQ(result.replacedBytes, c.replaced);
         EXPECT_EQ(Parsed(c.bytes), c.rows);
     }
 }
@@ -188,34 +214,121 @@ TEST(RowFile, LargeFileGivesEveryRowInOrder)
         SCOPED_TRACE(cp1251 ? "Windows-1251" : "UTF-8");
         const BigFile file = MakeBigFile(cp1251);
         EXPECT_EQ(Parsed(file.bytes), file.rows);
-        EXPECT_EQ(ParsedInPieces(file.bytes, 4096, 5), file.rows);
-        EXPECT_EQ(ParsedInPieces(file.bytes, 100, 2), file.rows);
+        EXPECT_EQ(ParsedInPieces(file.bytes, {0, 4096, 5}), file.rows);
+        EXPECT_EQ(ParsedInPieces(file.bytes, {1000, 100, 2}), file.rows);
+        EXPECT_EQ(ParsedInPieces(file.bytes, {65536, 0, 4}), file.rows);
     }
 }
 
-// The whole file decides both the encoding and whether it can be cut: one
-// byte at the very end changes how every earlier row reads.
-TEST(RowFile, LargeFileIsReadAsOneWhole)
+Rows ReadAsWindows1251(const Rows& utf8Rows)
 {
-    BigFile file = MakeBigFile(false);
-    const BigFile plain = file;
+    Rows rows;
+    for (const std::string& row : utf8Rows) rows.push_back(Cp1251::ToUtf8(row));
+    return rows;
+}
 
-    file.bytes += "\xFF";
-    Rows asCp1251;
-    for (const std::string& row : plain.rows) asCp1251.push_back(Cp1251::ToUtf8(row));
-    asCp1251.push_back("я");
-    EXPECT_EQ(Parsed(file.bytes), asCp1251) << "one byte that is not UTF-8 at the end";
+// The whole file decides the encoding, whatever its first pieces showed.
+TEST(RowFile, LargeFileIsReadInTheEncodingOfTheWhole)
+{
+    const BigFile utf8 = MakeBigFile(false);
+    const RowFile::Pieces smallBuffers{4096, 0, 3};
 
-    // A quote opened before the first line and closed after the last makes
-    // the whole file one row, its line ends spaces.
-    file.bytes = "\"" + plain.bytes + "\"tail";
+    // A stray byte at the very end of a long UTF-8 file is replaced; every
+    // other row reads as UTF-8.
+    {
+        Rows expected = utf8.rows;
+        expected.push_back("\uFFFD");
+        for (const RowFile::Pieces& pieces : {RowFile::Pieces{}, smallBuffers}) {
+            Rows rows = {"old"};
+            const RowFile::Result result = RowFile::Parse(utf8.bytes + "\xFF", rows, pieces);
+            EXPECT_EQ(rows, expected);
+            EXPECT_EQ(result.encoding, Encoding::Kind::Utf8);
+            EXPECT_EQ(result.replacedBytes, 1u);
+        }
+    }
+    // The first piece looks like Windows-1251 (a stray byte and nothing
+    // else), the rest is UTF-8: the file is read again as UTF-8.
+    {
+        Rows expected = {"\uFFFD"};
+        expected.insert(expected.end(), utf8.rows.begin(), utf8.rows.end());
+        Rows rows;
+        const RowFile::Result result = RowFile::Parse("\xFF\r\n" + utf8.bytes, rows, smallBuffers);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(result.encoding, Encoding::Kind::Utf8);
+        EXPECT_EQ(result.replacedBytes, 1u);
+    }
+    // UTF-8 first, then more Windows-1251 than UTF-8 can excuse: all of it
+    // is Windows-1251, the first rows too.
+    {
+        const BigFile cp1251 = MakeBigFile(true);
+        Rows expected = ReadAsWindows1251(utf8.rows);
+        expected.insert(expected.end(), cp1251.rows.begin(), cp1251.rows.end());
+        Rows rows;
+        const RowFile::Result result = RowFile::Parse(utf8.bytes + cp1251.bytes, rows, smallBuffers);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(result.encoding, Encoding::Kind::Windows1251);
+        EXPECT_EQ(result.replacedBytes, 0u);
+    }
+}
+
+// Ten megabytes of Russian UTF-8 and one stray byte at the end.
+TEST(RowFile, TenMegabytesOfUtf8WithOneBadByteAtTheEnd)
+{
+    const std::string line = "Строка списка: колонка\x1B" "значение,ещё одна\r\n";
+    std::string bytes;
+    size_t lines = 0;
+    while (bytes.size() < (size_t{10} << 20)) {
+        bytes += line;
+        ++lines;
+    }
+    bytes += "\xC3";
+    Rows rows;
+    const RowFile::Result result = RowFile::Parse(bytes, rows);
+    EXPECT_EQ(result.encoding, Encoding::Kind::Utf8);
+    EXPECT_EQ(result.replacedBytes, 1u);
+    ASSERT_EQ(rows.size(), 2 * lines + 1);
+    EXPECT_EQ(rows[0], "Строка списка: колонка\x1B" "значение");
+    EXPECT_EQ(rows[2 * lines - 1], "ещё одна");
+    EXPECT_EQ(rows.back(), "\uFFFD");
+}
+
+// A quote opened before the first line and closed after the last makes the
+// whole file one row, its line ends spaces, however small the buffer.
+TEST(RowFile, QuotedItemLargerThanTheBuffer)
+{
+    const BigFile plain = MakeBigFile(false);
+    const std::string bytes = "\"" + plain.bytes + "\"tail,next";
     std::string joined;
     for (size_t i = 0; i < plain.bytes.size(); ++i) {
         const char c = plain.bytes[i];
         if (c == '\r' && i + 1 < plain.bytes.size() && plain.bytes[i + 1] == '\n') continue;
         joined += c == '\r' || c == '\n' ? ' ' : c;
     }
-    EXPECT_EQ(Parsed(file.bytes), Rows{joined}) << "a quote around the whole file";
+    EXPECT_EQ(Parsed(bytes), (Rows{joined, "next"}));
+    EXPECT_EQ(ParsedInPieces(bytes, {4096, 0, 2}), (Rows{joined, "next"}));
+}
+
+// A source that fails part way, by a read error or by no memory, leaves the
+// rows as they were.
+TEST(RowFile, FailureLeavesTheRowsAsTheyWere)
+{
+    const BigFile file = MakeBigFile(true);
+    const auto failingAfter = [&](uint64_t limit, auto failure) {
+        return [&, limit, failure](uint64_t offset, char* into, size_t room) -> size_t {
+            if (offset >= limit) throw failure;
+            const size_t n = std::min<size_t>(room, std::min<uint64_t>(limit, file.bytes.size()) - offset);
+            std::memcpy(into, file.bytes.data() + offset, n);
+            return n;
+        };
+    };
+    const Rows before = {"kept 1", "kept 2"};
+    Rows rows = before;
+    EXPECT_THROW(RowFile::Read(failingAfter(100'000, std::runtime_error("read")), file.bytes.size(), rows,
+                               {8192, 0, 3}),
+                 std::runtime_error);
+    EXPECT_EQ(rows, before);
+    EXPECT_THROW(RowFile::Read(failingAfter(0, std::bad_alloc()), file.bytes.size(), rows), std::bad_alloc);
+    EXPECT_EQ(rows, before);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+// Which encoding a text file is in, decided on what its bytes show.
+//
+// A byte order mark means UTF-8. Otherwise the file is UTF-8 only when its
+// multi-byte sequences are nearly all valid UTF-8 and at least two of them
+// are characters a Windows-1251 user writes (that code page holds them).
+// Everything else, pure ASCII included (it reads the same either way), is
+// Windows-1251. Why so:
+// - Short Windows-1251 texts can be valid UTF-8 by chance: "ЕЁ" (C5 A8) is
+//   "Ũ", "ВІ" (C2 B2) is "²", "Р«" (D0 AB) is "Ы". The first two decode to
+//   characters Windows-1251 cannot hold, which no file of ours could have
+//   come from; the third is one character, too little to go on.
+// - A long UTF-8 file with a stray byte is still UTF-8: the stray byte is
+//   replaced, not the whole file garbled.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace Encoding {
+
+enum class Kind { Windows1251, Utf8 };
+
+// Counts over a text; pieces of a file may be surveyed one by one and the
+// counts added, as long as no multi-byte sequence is cut between them.
+struct Evidence {
+    uint64_t validSequences = 0;  // multi-byte UTF-8 sequences that decode
+    uint64_t usualCharacters = 0; // of them, characters Windows-1251 holds
+    uint64_t invalidBytes = 0;    // bytes of 0x80 and up that start no valid sequence
+    bool byteOrderMark = false;
+
+    Evidence& operator+=(const Evidence& other);
+};
+
+// At most one invalid byte for every this many valid sequences.
+constexpr uint64_t ValidPerInvalid = 64;
+// Valid sequences of usual characters needed before UTF-8 is believed.
+constexpr uint64_t UsualNeeded = 2;
+
+bool StartsWithByteOrderMark(std::string_view text);
+
+// The counts of a piece of text; no byte order mark is looked for.
+Evidence Survey(std::string_view text);
+
+// The counts of a whole file, its byte order mark noted (and not counted).
+Evidence SurveyFile(std::string_view text);
+
+Kind Decide(const Evidence& evidence);
+
+} // namespace Encoding

@@ -1,0 +1,85 @@
+#include "files/RowFileWorkers.h"
+
+namespace RowFile {
+
+Workers::Workers(unsigned threads)
+{
+    if (threads < 2) return;
+    helpers_.reserve(threads - 1);
+    try {
+        while (helpers_.size() + 1 < threads) helpers_.emplace_back([this] { Serve(); });
+    } catch (...) {
+        // No more threads to be had: the ones running share the work.
+    }
+}
+
+Workers::~Workers()
+{
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+}
+
+void Workers::Work()
+{
+    try {
+        for (size_t i = next_++; i < count_; i = next_++) (*task_)(i);
+    } catch (...) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (!failure_) failure_ = std::current_exception();
+        next_ = count_;
+    }
+}
+
+void Workers::Serve()
+{
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            wake_.wait(hold, [&] { return stopping_ || round_ != seen; });
+            if (stopping_) return;
+            seen = round_;
+        }
+        Work();
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            --busy_;
+        }
+        done_.notify_one();
+    }
+}
+
+void Workers::Run(size_t count, const std::function<void(size_t)>& task, const std::function<void()>& lead)
+{
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        task_ = &task;
+        count_ = count;
+        next_ = 0;
+        failure_ = nullptr;
+        busy_ = helpers_.size();
+        ++round_;
+    }
+    if (!helpers_.empty()) wake_.notify_all();
+    lead();
+    Work();
+    std::exception_ptr failure;
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [&] { return busy_ == 0; });
+        failure = failure_;
+        task_ = nullptr;
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Workers::Run(size_t count, const std::function<void(size_t)>& task)
+{
+    Run(count, task, [] {});
+}
+
+} // namespace RowFile
