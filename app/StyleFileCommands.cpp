@@ -2,102 +2,94 @@
 // file (Command2). The name alone decides the format: ".CTS" at its end in
 // any letter case means the binary style file, anything else text.
 //
-// Nothing is lost on a failure: a save goes to a temporary file that
-// replaces the old one only when everything was written, and a load changes
-// the style table, the drop-down and the rows only after the whole file was
-// read and understood. Every failure is told to the user with the file's
-// name and the reason.
+// Nothing is lost on a failure: a save goes to a new file beside the old one
+// that replaces it only when everything was written, and a load changes the
+// style table, the drop-down and the rows only after the whole record was
+// read and understood. Only ordinary files are read or written: a FIFO would
+// block the window and a device never ends or swallows the bytes. Every
+// failure is told to the user with the file's name and the real cause, in
+// Russian, as one sentence.
 #include "MainWindow.h"
 
+#include "app/QuotedFileName.h"
+#include "app/SystemErrorText.h"
+#include "files/RussianPlural.h"
 #include "files/StyleFile.h"
 #include "files/StyleReport.h"
 #include "platform/FileBytes.h"
 #include "platform/PictureBox.h"
+#include "platform/RegularFile.h"
 #include "platform/VScrollBar.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
-#include <exception>
+#include <cerrno>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
 constexpr int16_t OpenMode = 1;
 constexpr int16_t SaveMode = 2;
 
-QString Quoted(const QString& name) { return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(name)); }
+std::string LocalName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
-// Why a name cannot be read as a file, or nothing when it names one.
-std::optional<QString> NotAReadableFile(const QString& name)
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString OutOfMemory() { return SystemErrorText(ENOMEM); }
+
+// The first bytes of the file up to the longest record there can be: a huge
+// file, sparse or not, costs no more than that.
+std::optional<QString> ReadRecordBytes(const QString& name, platform::FileBytes& bytes)
 {
-    const QFileInfo info(name);
-    if (!info.exists())
-        return QStringLiteral("такого файла нет");
-    if (info.isDir())
-        return QStringLiteral("это папка, а не файл");
+    platform::RegularFile file = platform::RegularFile::OpenForReading(LocalName(name));
+    if (!file.IsOpen())
+        return SystemErrorText(file.Error());
+    if (const int error = bytes.ReadFrom(file, StyleFile::LargestRecordBytes))
+        return SystemErrorText(error);
     return std::nullopt;
 }
 
-// Why a file could not be read, or nothing when it was read whole. Row files
-// may be large: they go without a copy of their own into prepared memory.
-std::optional<QString> ReadWhole(const QString& name, platform::FileBytes& bytes)
-{
-    if (const auto reason = NotAReadableFile(name))
-        return reason;
-    if (const auto error = bytes.Read(QFile::encodeName(name).toStdString()))
-        return QStringLiteral("файл не читается (%1)").arg(QString::fromLocal8Bit(error->c_str()));
-    return std::nullopt;
-}
+struct EncodedStyle {
+    QByteArray bytes;
+    size_t replaced = 0; // characters written as "?"
+    size_t cut = 0;      // characters beyond a length field's 65535 bytes
+};
 
-// A device such as a terminal or /dev/full cannot be replaced by renaming a
-// temporary file over it; it is written in place.
-std::optional<QString> WriteInPlace(const QString& name, const QByteArray& bytes)
+EncodedStyle Encode(const KXGRID::ListStyle& style, bool styleFile)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("файл не открывается для записи (%1)").arg(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return QStringLiteral("ошибка записи (%1)").arg(file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("ошибка записи (%1)").arg(file.errorString());
-    return std::nullopt;
-}
-
-// Why the bytes could not be stored under the name, or nothing when the file
-// now holds exactly them. An existing file stays whole when anything fails.
-std::optional<QString> WriteWhole(const QString& name, const QByteArray& bytes)
-{
-    const QFileInfo info(name);
-    if (info.isDir())
-        return QStringLiteral("под этим именем уже есть папка");
-    if (!info.absoluteDir().exists())
-        return QStringLiteral("папки %1 нет").arg(Quoted(info.absolutePath()));
-    if (info.exists() && !info.isFile())
-        return WriteInPlace(name, bytes);
-
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("файл не создаётся (%1)").arg(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("ошибка записи (%1)").arg(reason);
+    EncodedStyle encoded;
+    if (styleFile) {
+        const std::vector<uint8_t> record = StyleFile::Encode(style, &encoded.replaced, &encoded.cut);
+        encoded.bytes = QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+    } else {
+        const std::string report = StyleReport::Bytes(style, &encoded.replaced);
+        encoded.bytes = QByteArray(report.data(), qsizetype(report.size()));
     }
-    if (!file.commit())
-        return QStringLiteral("ошибка записи (%1)").arg(file.errorString());
-    return std::nullopt;
+    return encoded;
 }
+
+QString Declined(size_t n, const char* one, const char* few, const char* many)
+{
+    return FromUtf8(std::string(RussianPlural::FormFor(n, one, few, many)));
+}
+
+QString CharactersOf(size_t n) { return FromUtf8(CountWithNoun(n, "символ", "символа", "символов")); }
 
 QString ReplacedNote(size_t replaced)
 {
-    return QStringLiteral("Символов, которых нет в кодировке Windows-1251, записано "
-                          "как «?»: %1.")
-        .arg(qulonglong(replaced));
+    return QStringLiteral("Вместо %1, %2 нет в кодировке Windows-1251, %3 «?».")
+        .arg(FromUtf8(CountWithNoun(replaced, "символа", "символов", "символов")),
+             Declined(replaced, "которого", "которых", "которых"),
+             Declined(replaced, "записан знак", "записаны знаки", "записаны знаки"));
+}
+
+QString CutNote(size_t cut)
+{
+    return QStringLiteral("Надпись в файле стиля вмещает не больше 65535 байт: более длинные "
+                          "надписи обрезаны, %1 %2.")
+        .arg(Declined(cut, "отброшен", "отброшено", "отброшено"), CharactersOf(cut));
 }
 
 } // namespace
@@ -115,28 +107,35 @@ void Form1::SaveStyle(const QString& name)
     const int index = Combo1->currentIndex();
     if (index < 0 || index >= KXGRID::StylesCount())
         return;
-    KXGRID::ListStyle style;
-    KXGRID::GetStyle(style, index);
-
-    size_t replaced = 0;
-    QByteArray bytes;
-    if (StyleFile::IsStyleFileName(name.toStdString())) {
-        const std::vector<uint8_t> record = StyleFile::Encode(style, &replaced);
-        bytes = QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
-    } else {
-        const std::string report = StyleReport::Bytes(style, &replaced);
-        bytes = QByteArray(report.data(), qsizetype(report.size()));
-    }
-
-    if (const auto failure = WriteWhole(name, bytes)) {
+    const auto refuse = [&](const QString& reason) {
         ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Стиль не сохранён в файл %1: %2.").arg(Quoted(name), *failure));
-        return;
+                    QStringLiteral("Стиль не сохранён в файл %1: %2.").arg(QuotedFileName(name), reason));
+    };
+
+    EncodedStyle encoded;
+    try {
+        KXGRID::ListStyle style;
+        KXGRID::GetStyle(style, index);
+        encoded = Encode(style, StyleFile::IsStyleFileName(name.toStdString()));
+    } catch (const std::bad_alloc&) {
+        return refuse(OutOfMemory());
+    } catch (const std::length_error&) {
+        return refuse(OutOfMemory());
     }
-    if (replaced > 0)
+    const int error = platform::ReplaceFileContents(LocalName(name), encoded.bytes.constData(),
+                                                     size_t(encoded.bytes.size()));
+    if (error != 0)
+        return refuse(SystemErrorText(error));
+
+    QStringList notes;
+    if (encoded.replaced > 0)
+        notes << ReplacedNote(encoded.replaced);
+    if (encoded.cut > 0)
+        notes << CutNote(encoded.cut);
+    if (!notes.isEmpty())
         ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Стиль сохранён в файл %1.\n").arg(Quoted(name)) +
-                        ReplacedNote(replaced));
+                    QStringLiteral("Стиль сохранён в файл %1.\n").arg(QuotedFileName(name)) +
+                        notes.join(QLatin1Char('\n')));
 }
 
 void Form1::Command2_Click()
@@ -152,23 +151,29 @@ void Form1::Command2_Click()
 
 void Form1::LoadStyle(const QString& name)
 {
-    platform::FileBytes bytes;
-    if (const auto failure = ReadWhole(name, bytes)) {
+    const auto refuse = [&](const QString& reason) {
         ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Стиль из файла %1 не загружен: %2.").arg(Quoted(name), *failure));
-        return;
-    }
-    const std::string_view view = bytes.View();
-    const StyleFile::DecodeResult decoded =
-        StyleFile::Decode(reinterpret_cast<const uint8_t*>(view.data()), view.size());
-    if (!decoded.style) {
-        ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Стиль из файла %1 не загружен: %2.")
-                        .arg(Quoted(name), QString::fromStdString(decoded.error)));
-        return;
+                    QStringLiteral("Стиль из файла %1 не загружен: %2.").arg(QuotedFileName(name), reason));
+    };
+
+    std::optional<KXGRID::ListStyle> loaded;
+    try {
+        platform::FileBytes bytes;
+        if (const auto failure = ReadRecordBytes(name, bytes))
+            return refuse(*failure);
+        const std::string_view view = bytes.View();
+        StyleFile::DecodeResult decoded =
+            StyleFile::Decode(reinterpret_cast<const uint8_t*>(view.data()), view.size());
+        if (!decoded.style)
+            return refuse(FromUtf8(decoded.error));
+        loaded = std::move(decoded.style);
+    } catch (const std::bad_alloc&) {
+        return refuse(OutOfMemory());
+    } catch (const std::length_error&) {
+        return refuse(OutOfMemory());
     }
 
-    KXGRID::AddStyleRecord(*decoded.style);
+    KXGRID::AddStyleRecord(*loaded);
     Combo1->addItem(name);
     static_cast<KXGRID::Surface*>(Picture1)->Cls();
     Combo1->setCurrentIndex(Combo1->count() - 1);

@@ -1,6 +1,7 @@
 #include "files/StyleFile.h"
 
 #include "files/Cp1251.h"
+#include "files/RussianPlural.h"
 
 #include <limits>
 
@@ -15,6 +16,8 @@ constexpr size_t MaxTextBytes = std::numeric_limits<uint16_t>::max();
 constexpr size_t FixedEntryBytes = 21;
 constexpr size_t TailBytes = 22;
 constexpr size_t SmallestFile = FixedEntryBytes * KXGRID::ColumnEntries + TailBytes;
+static_assert(SmallestFile == SmallestRecordBytes);
+static_assert(LargestRecordBytes == SmallestFile + 2 * KXGRID::ColumnEntries * MaxTextBytes);
 
 class Writer {
 public:
@@ -27,13 +30,13 @@ public:
     // A length field holds at most 65535 bytes: a longer text is cut there
     // (one byte is one character in the code page) and the characters cut
     // off are counted with the replaced ones, so the caller can warn.
-    void Text(const std::string& utf8, size_t& replaced)
+    void Text(const std::string& utf8, size_t& replaced, size_t& cut)
     {
         size_t unmapped = 0;
         std::string bytes = Cp1251::FromUtf8(utf8, &unmapped);
         replaced += unmapped;
         if (bytes.size() > MaxTextBytes) {
-            replaced += bytes.size() - MaxTextBytes;
+            cut += bytes.size() - MaxTextBytes;
             bytes.resize(MaxTextBytes);
         }
         Unsigned(static_cast<uint32_t>(bytes.size()), 2);
@@ -49,42 +52,44 @@ private:
     std::vector<uint8_t>& out_;
 };
 
-void WriteColumn(Writer& w, const ColumnStyle& c, size_t& replaced)
+void WriteColumn(Writer& w, const ColumnStyle& c, size_t& replaced, size_t& cut)
 {
     w.I16(c.SubRow);
     w.I32(c.ForeColor);
     w.I16(c.Bold);
     w.I16(c.Italic);
     w.I16(c.UnderLine);
-    w.Text(c.LeftBracket, replaced);
-    w.Text(c.RightBracket, replaced);
+    w.Text(c.LeftBracket, replaced, cut);
+    w.Text(c.RightBracket, replaced, cut);
     w.I32(c.TabStop);
     w.U8(c.TypeFlag);
 }
 
-// Reads front to back; the first field that does not fit stops the reading
-// and leaves a message saying where.
+// Reads front to back; the first field that does not fit stops the reading.
+// Every such cut means the same to the user, the file ends before the
+// record does, and gets the same reason: only the numbers differ.
 class Reader {
 public:
     Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-    bool Failed() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }
-
-    // Where the reading stands, for the messages.
-    void InColumn(int column) { column_ = column; }
+    bool Failed() const { return failed_; }
+    std::string Error() const
+    {
+        return "файл обрывается раньше конца записи стиля (в нём " + Bytes(size_) +
+               ", а запись занимает не меньше " + Bytes(LeastRecordSize()) + ")";
+    }
 
     uint8_t U8() { return static_cast<uint8_t>(Unsigned(1)); }
     int16_t I16() { return static_cast<int16_t>(Unsigned(2)); }
     int32_t I32() { return static_cast<int32_t>(Unsigned(4)); }
 
-    std::string Text(const char* field)
+    std::string Text()
     {
         const auto length = static_cast<size_t>(Unsigned(2));
         if (Failed()) return {};
+        textBytes_ += length;
         if (size_ - pos_ < length) {
-            Fail("длина надписи " + std::string(field) + " колонки " + std::to_string(column_) + " (" +
-                 std::to_string(length) + " байт) выходит за конец файла");
+            failed_ = true;
             return {};
         }
         const auto* p = reinterpret_cast<const char*>(data_ + pos_);
@@ -93,11 +98,16 @@ public:
     }
 
 private:
+    static std::string Bytes(size_t n) { return CountWithNoun(n, "байт", "байта", "байт"); }
+
+    // The record with empty texts, and the texts whose lengths were read.
+    size_t LeastRecordSize() const { return SmallestFile + textBytes_; }
+
     uint32_t Unsigned(int bytes)
     {
         if (Failed()) return 0;
         if (size_ - pos_ < static_cast<size_t>(bytes)) {
-            FailShort();
+            failed_ = true;
             return 0;
         }
         uint32_t v = 0;
@@ -106,24 +116,11 @@ private:
         return v;
     }
 
-    void FailShort()
-    {
-        if (size_ < SmallestFile)
-            Fail("файл короче одной записи стиля (" + std::to_string(size_) + " байт, нужно не меньше " +
-                 std::to_string(SmallestFile) + ")");
-        else if (column_ < KXGRID::ColumnEntries)
-            Fail("файл обрывается в описании колонки " + std::to_string(column_));
-        else
-            Fail("файл обрывается после описаний колонок, в общих полях стиля");
-    }
-
-    void Fail(const std::string& what) { error_ = "Файл стиля повреждён: " + what + "."; }
-
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
-    int column_ = 0;
-    std::string error_;
+    size_t textBytes_ = 0;
+    bool failed_ = false;
 };
 
 ColumnStyle ReadColumn(Reader& r)
@@ -134,8 +131,8 @@ ColumnStyle ReadColumn(Reader& r)
     c.Bold = r.I16();
     c.Italic = r.I16();
     c.UnderLine = r.I16();
-    c.LeftBracket = r.Text("слева (LeftBracket)");
-    c.RightBracket = r.Text("справа (RightBracket)");
+    c.LeftBracket = r.Text();
+    c.RightBracket = r.Text();
     c.TabStop = r.I32();
     c.TypeFlag = r.U8();
     return c;
@@ -168,13 +165,14 @@ size_t StartOfLastCharacters(std::string_view s, int n)
 
 } // namespace
 
-std::vector<uint8_t> Encode(const ListStyle& style, size_t* replaced)
+std::vector<uint8_t> Encode(const ListStyle& style, size_t* replaced, size_t* cut)
 {
     std::vector<uint8_t> out;
     out.reserve(SmallestFile + 64);
     Writer w(out);
-    size_t unstored = 0;
-    for (const ColumnStyle& c : style.Columns) WriteColumn(w, c, unstored);
+    size_t unmapped = 0;
+    size_t cutOff = 0;
+    for (const ColumnStyle& c : style.Columns) WriteColumn(w, c, unmapped, cutOff);
     w.U8(style.ColsCount);
     w.I32(style.GridBackColor);
     w.I32(style.HdrBackColor);
@@ -182,7 +180,11 @@ std::vector<uint8_t> Encode(const ListStyle& style, size_t* replaced)
     w.I32(style.Line1_Color);
     w.I32(style.Line2_Color);
     w.U8(style.GridLineStep);
-    if (replaced) *replaced = unstored;
+    if (cut)
+        *cut = cutOff;
+    else
+        unmapped += cutOff;
+    if (replaced) *replaced = unmapped;
     return out;
 }
 
@@ -190,11 +192,8 @@ DecodeResult Decode(const uint8_t* data, size_t size)
 {
     Reader r(data, size);
     ListStyle style;
-    for (int i = 0; i < KXGRID::ColumnEntries && !r.Failed(); ++i) {
-        r.InColumn(i);
+    for (int i = 0; i < KXGRID::ColumnEntries && !r.Failed(); ++i)
         style.Columns[static_cast<size_t>(i)] = ReadColumn(r);
-    }
-    r.InColumn(KXGRID::ColumnEntries);
     style.ColsCount = r.U8();
     style.GridBackColor = r.I32();
     style.HdrBackColor = r.I32();

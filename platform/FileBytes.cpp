@@ -1,11 +1,11 @@
 #include "FileBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -16,40 +16,6 @@ constexpr size_t ReadPiece = size_t(1) << 16;
 
 // Small files are not worth a mapping of their own.
 constexpr size_t PreparedFrom = size_t(1) << 20;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads up to count bytes, retrying interrupted and short reads; the number
-// read, or -1 on an error.
-ssize_t ReadFully(int fd, char* into, size_t count)
-{
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(fd, into + done, count - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += size_t(got);
-    }
-    return ssize_t(done);
-}
 
 } // namespace
 
@@ -91,45 +57,58 @@ std::string_view FileBytes::View() const
     return {grown_.data(), grown_.size()};
 }
 
-std::optional<std::string> FileBytes::Read(const std::string& path)
+int FileBytes::ReadFrom(RegularFile& file, size_t limit)
 {
     Release();
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return std::string(std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        return std::string(std::strerror(errno));
-
-    const bool regular = S_ISREG(info.st_mode);
-    const size_t expected = regular && info.st_size > 0 ? size_t(info.st_size) : 0;
-    const bool ok = expected >= PreparedFrom ? ReadMapped(fd.get(), expected) : ReadRest(fd.get());
-    if (!ok) {
-        const int error = errno;
-        Release();
-        return std::string(std::strerror(error));
+    if (!file.IsOpen())
+        return file.Error();
+    const size_t known = file.Size() > 0 ? size_t(file.Size()) : 0;
+    const size_t expected = std::min(known, limit);
+    bool ok = false;
+    int error = 0;
+    try {
+        ok = expected >= PreparedFrom ? ReadMapped(file, expected, limit) : ReadRest(file, limit);
+        error = ok ? 0 : errno;
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    } catch (const std::length_error&) {
+        error = ENOMEM;
     }
-    return std::nullopt;
+    if (error != 0)
+        Release();
+    return error;
 }
 
-// The expected size into prepared memory; should the file have grown since,
-// it goes on into ordinary memory.
-bool FileBytes::ReadMapped(int fd, size_t expected)
+std::optional<std::string> FileBytes::Read(const std::string& path)
+{
+    RegularFile file = RegularFile::OpenForReading(path);
+    const int error = ReadFrom(file);
+    if (error == 0)
+        return std::nullopt;
+    if (error == NotARegularFile)
+        return std::string("not a regular file");
+    return std::string(std::strerror(error));
+}
+
+// The expected size into prepared memory; should the file have grown since
+// and the limit allow, the rest goes on into ordinary memory. Memory that
+// cannot be prepared for the expected size would not hold the bytes either.
+bool FileBytes::ReadMapped(RegularFile& file, size_t expected, size_t limit)
 {
     void* memory = ::mmap(nullptr, expected, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (memory == MAP_FAILED)
-        return ReadRest(fd);
+        return false;
     mapped_ = static_cast<char*>(memory);
     mappedSize_ = expected;
-    const ssize_t got = ReadFully(fd, mapped_, expected);
+    const ssize_t got = file.ReadUpTo(mapped_, expected);
     if (got < 0)
         return false;
     size_ = size_t(got);
-    if (size_ < expected)
+    if (size_ < expected || expected == limit)
         return true;
     char probe = 0;
-    const ssize_t more = ReadFully(fd, &probe, 1);
+    const ssize_t more = file.ReadUpTo(&probe, 1);
     if (more <= 0)
         return more == 0;
     grown_.assign(mapped_, mapped_ + size_);
@@ -138,21 +117,23 @@ bool FileBytes::ReadMapped(int fd, size_t expected)
     mapped_ = nullptr;
     mappedSize_ = 0;
     size_ = 0;
-    return ReadRest(fd);
+    return ReadRest(file, limit);
 }
 
-bool FileBytes::ReadRest(int fd)
+bool FileBytes::ReadRest(RegularFile& file, size_t limit)
 {
-    for (;;) {
+    while (grown_.size() < limit) {
         const size_t at = grown_.size();
-        grown_.resize(at + ReadPiece);
-        const ssize_t got = ReadFully(fd, grown_.data() + at, ReadPiece);
+        const size_t piece = std::min(ReadPiece, limit - at);
+        grown_.resize(at + piece);
+        const ssize_t got = file.ReadUpTo(grown_.data() + at, piece);
         if (got < 0)
             return false;
         grown_.resize(at + size_t(got));
-        if (size_t(got) < ReadPiece)
+        if (size_t(got) < piece)
             return true;
     }
+    return true;
 }
 
 } // namespace platform

@@ -101,22 +101,28 @@ TEST(StyleFile, BytesAfterTheRecordAreIgnored)
     EXPECT_EQ(*decoded.style, OddStyle());
 }
 
-TEST(StyleFile, EveryCutShortFileIsRefused)
+// Wherever a file is cut (in a fixed field, in a length, inside a text), it
+// is the same fault to the user: one reason, lower-case first and without a
+// full stop so that it fits into the load message, and with declined counts.
+TEST(StyleFile, EveryCutShortFileIsRefusedWithTheOneReasonForACut)
 {
+    const std::string reason = "файл обрывается раньше конца записи стиля (в нём ";
     for (const ListStyle& style : {DemoStyleRecords::Style0(), OddStyle()}) {
         const Bytes whole = StyleFile::Encode(style);
         for (size_t n = 0; n < whole.size(); ++n) {
             const auto decoded = StyleFile::Decode(whole.data(), n);
             EXPECT_FALSE(decoded.style) << "length " << n;
-            EXPECT_EQ(decoded.error.rfind("Файл стиля повреждён: ", 0), 0u) << "length " << n << ": " << decoded.error;
+            EXPECT_EQ(decoded.error.rfind(reason, 0), 0u) << "length " << n << ": " << decoded.error;
+            EXPECT_EQ(decoded.error.back(), ')') << decoded.error;
         }
     }
 }
 
-TEST(StyleFile, DamageIsNamedWithItsPlace)
+// The sizes say how far the file falls short: the least record size counts
+// the texts whose lengths were read, so a length running past the end shows
+// as a record longer than the file.
+TEST(StyleFile, ACutNamesTheFileSizeAndTheLeastRecordSize)
 {
-    // One long text in column 0 makes the file longer than the smallest
-    // record, so a cut can fall into a later column or the tail.
     ListStyle longText;
     longText.Columns[0].LeftBracket = std::string(100, 'x');
     const Bytes longFile = StyleFile::Encode(longText); // 5498 bytes
@@ -131,34 +137,64 @@ TEST(StyleFile, DamageIsNamedWithItsPlace)
     const struct {
         const char* name;
         Bytes bytes;
-        std::vector<std::string> mentions;
+        const char* sizes;
     } cases[] = {
-        {"empty file", {}, {"короче одной записи", "0 байт"}},
-        {"short file", Slice(demo2, 0, 1000), {"короче одной записи", "1000 байт", "5398"}},
-        {"left text past the end", badLeft, {"LeftBracket", "колонки 7", "255 байт", "за конец файла"}},
-        {"right text past the end", badRight, {"RightBracket", "колонки 255", "32 байт"}},
-        {"cut in a later column", Slice(longFile, 0, 5450), {"обрывается", "колонки 254"}},
-        {"cut in the tail", Slice(longFile, 0, 5490), {"обрывается", "общих полях"}},
+        {"empty file", {}, "(в нём 0 байт, а запись занимает не меньше 5398 байт)"},
+        {"one byte", Slice(demo2, 0, 1), "(в нём 1 байт, а запись занимает не меньше 5398 байт)"},
+        {"cut at 13", Slice(demo2, 0, 13), "(в нём 13 байт, а запись занимает не меньше 5398 байт)"},
+        {"cut at 14", Slice(demo2, 0, 14), "(в нём 14 байт, а запись занимает не меньше 5398 байт)"},
+        {"cut at 15", Slice(demo2, 0, 15), "(в нём 15 байт, а запись занимает не меньше 5398 байт)"},
+        {"cut at 16", Slice(demo2, 0, 16), "(в нём 16 байт, а запись занимает не меньше 5398 байт)"},
+        {"cut at 22", Slice(demo2, 0, 22), "(в нём 22 байта, а запись занимает не меньше 5398 байт)"},
+        {"left text past the end", badLeft, "(в нём 261 байт, а запись занимает не меньше 5653 байта)"},
+        {"right text past the end", badRight, "(в нём 5398 байт, а запись занимает не меньше 5430 байт)"},
+        {"cut in a later column", Slice(longFile, 0, 5450), "(в нём 5450 байт, а запись занимает не меньше 5498 байт)"},
+        {"cut in the tail", Slice(longFile, 0, 5492), "(в нём 5492 байта, а запись занимает не меньше 5498 байт)"},
     };
     for (const auto& c : cases) {
         const auto decoded = DecodeAll(c.bytes);
         EXPECT_FALSE(decoded.style) << c.name;
-        for (const std::string& m : c.mentions)
-            EXPECT_NE(decoded.error.find(m), std::string::npos) << c.name << ": " << decoded.error << " lacks " << m;
+        EXPECT_EQ(decoded.error, std::string("файл обрывается раньше конца записи стиля ") + c.sizes) << c.name;
     }
+}
+
+TEST(StyleFile, TheLargestRecordHoldsEveryTextAtItsLongest)
+{
+    ListStyle s;
+    for (auto& column : s.Columns) {
+        column.LeftBracket = std::string(65535, 'l');
+        column.RightBracket = std::string(65535, 'r');
+    }
+    size_t replaced = 9;
+    size_t cut = 9;
+    const Bytes b = StyleFile::Encode(s, &replaced, &cut);
+    EXPECT_EQ(b.size(), StyleFile::LargestRecordBytes);
+    EXPECT_EQ(StyleFile::LargestRecordBytes, 5398u + 512u * 65535u);
+    EXPECT_EQ(replaced, 0u);
+    EXPECT_EQ(cut, 0u);
+    const auto decoded = DecodeAll(b);
+    ASSERT_TRUE(decoded.style);
+    EXPECT_EQ(*decoded.style, s);
 }
 
 TEST(StyleFile, TextBeyondTheLengthFieldIsCutAndCounted)
 {
     ListStyle s;
     s.Columns[3].RightBracket = std::string(65535 - 2, 'a') + "яя" + "ЖЖЖ";
+    s.Columns[3].LeftBracket = "字"; // not in the code page: replaced, not cut
     size_t replaced = 0;
-    const Bytes b = StyleFile::Encode(s, &replaced);
-    EXPECT_EQ(replaced, 3u);
-    EXPECT_EQ(b.size(), 5398u + 65535u);
+    size_t cut = 0;
+    const Bytes b = StyleFile::Encode(s, &replaced, &cut);
+    EXPECT_EQ(replaced, 1u);
+    EXPECT_EQ(cut, 3u);
+    EXPECT_EQ(b.size(), 5398u + 1u + 65535u);
+    size_t both = 0;
+    EXPECT_EQ(StyleFile::Encode(s, &both), b); // asked for one count only, it holds both
+    EXPECT_EQ(both, 4u);
     const auto decoded = DecodeAll(b);
     ASSERT_TRUE(decoded.style) << decoded.error;
     EXPECT_EQ(decoded.style->Columns[3].RightBracket, std::string(65535 - 2, 'a') + "яя");
+    EXPECT_EQ(decoded.style->Columns[3].LeftBracket, "?");
 }
 
 TEST(StyleFile, StyleFileNamesEndInCtsInAnyCase)
