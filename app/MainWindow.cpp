@@ -12,9 +12,13 @@
 #include "platform/VScrollBar.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
@@ -30,6 +34,12 @@ constexpr int ClientHeightTwips = 4545;
 constexpr int ButtonLeftTwips = 5280;
 constexpr int ButtonWidthTwips = 615;
 constexpr int ButtonHeightTwips = 495;
+
+// The list shows that it has the keyboard focus by a frame of this width
+// around its surface, never on it, so the rows keep their own pixels. The
+// surface therefore sits this far from the window's left and bottom edges;
+// above it and towards the scroll bar the designed gaps make room.
+constexpr int FocusFrameWidth = 2;
 
 KXGRID::Color ToColor(const QColor& c)
 {
@@ -86,36 +96,46 @@ void Form1::CreateControls()
     // Never shorter than the font needs, so the entry is not clipped.
     Combo1->setGeometry(twips(960), 0, twips(1935),
                         std::max(twips(315), Combo1->sizeHint().height()));
+    // A click chooses a style and leaves the keyboard with the list; Tab
+    // still reaches the drop-down for those who choose by keys.
+    Combo1->setFocusPolicy(Qt::TabFocus);
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
 
     Picture1 = new platform::PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFont(AppInfo::ListFont());
     static_cast<KXGRID::Surface*>(Picture1)->BackColor(ToColor(palette().color(QPalette::Base)));
-    Picture1->setGeometry(0, twips(360), twips(4935), twips(4095));
+    Picture1->setGeometry(FocusFrameWidth, twips(360), twips(4935), twips(4095));
+    // The frame around the list follows its focus.
+    Picture1->installEventFilter(this);
 
     VScroll1 = new platform::VScrollBar(this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(twips(4920), twips(360), twips(255), twips(4095));
 
     Command1 = CreateCommand("Command1", 360, ButtonPictures::NewStyle(),
-                             QStringLiteral("Новый стиль"));
+                             QStringLiteral("Новый стиль"), QKeySequence(Qt::CTRL | Qt::Key_N));
     Command5 = CreateCommand("Command5", 840, ButtonPictures::ChangeStyle(),
-                             QStringLiteral("Изменить текущий стиль"));
+                             QStringLiteral("Изменить текущий стиль"),
+                             QKeySequence(Qt::CTRL | Qt::Key_E));
     Command2 = CreateCommand("Command2", 1560, ButtonPictures::LoadStyle(),
-                             QStringLiteral("Загрузить стиль"));
+                             QStringLiteral("Загрузить стиль"), QKeySequence(Qt::CTRL | Qt::Key_O));
     Command3 = CreateCommand("Command3", 2040, ButtonPictures::SaveStyle(),
-                             QStringLiteral("Сохранить стиль"));
+                             QStringLiteral("Сохранить стиль"), QKeySequence(Qt::CTRL | Qt::Key_S));
     Command4 = CreateCommand("Command4", 2760, ButtonPictures::PrintList(),
-                             QStringLiteral("Печать таблицы"));
-    Command6 = CreateCommand("Command6", 3480, ButtonPictures::Help(), QStringLiteral("Справка"));
+                             QStringLiteral("Печать таблицы"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Command6 = CreateCommand("Command6", 3480, ButtonPictures::Help(), QStringLiteral("Справка"),
+                             QKeySequence(Qt::Key_F1));
 
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    ConnectCommand(Command1, &Form1::Command1_Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    ConnectCommand(Command2, &Form1::Command2_Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    ConnectCommand(Command3, &Form1::Command3_Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    ConnectCommand(Command4, &Form1::Command4_Click, QKeySequence(Qt::CTRL | Qt::Key_P));
+    ConnectCommand(Command5, &Form1::Command5_Click, QKeySequence(Qt::CTRL | Qt::Key_E));
+    ConnectCommand(Command6, &Form1::Command6_Click, QKeySequence(Qt::Key_F1));
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("QuitShortcut"));
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 
     Printer_ = std::make_unique<platform::PagePrinter>();
     Printer_->SetFont(Picture1->font());
@@ -123,19 +143,69 @@ void Form1::CreateControls()
 }
 
 QPushButton* Form1::CreateCommand(const char* name, int top, const QIcon& picture,
-                                  const QString& toolTip)
+                                  const QString& toolTip, const QKeySequence& keys)
 {
     auto* button = new QPushButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(picture);
     const int side = AppInfo::Twips(360, this); // 24 pixels at 96 dpi
     button->setIconSize(QSize(side, side));
-    button->setToolTip(toolTip);
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(toolTip, keys.toString(QKeySequence::PortableText)));
     button->setAccessibleName(toolTip);
+    // The list keeps the keyboard: a button that took the focus would turn
+    // the next Space into another click and the arrows into style switches.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(AppInfo::Twips(ButtonLeftTwips, this), AppInfo::Twips(top, this),
                         AppInfo::Twips(ButtonWidthTwips, this),
                         AppInfo::Twips(ButtonHeightTwips, this));
     return button;
+}
+
+void Form1::ConnectCommand(QPushButton* button, void (Form1::*command)(), const QKeySequence& keys)
+{
+    const auto run = [this, command] {
+        (this->*command)();
+        ReturnFocusToList();
+    };
+    connect(button, &QPushButton::clicked, this, run);
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
+    connect(shortcut, &QShortcut::activated, this, run);
+}
+
+void Form1::ReturnFocusToList()
+{
+    if (Picture1)
+        Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+QRect Form1::FocusFrameRect() const
+{
+    return Picture1->geometry().adjusted(-FocusFrameWidth, -FocusFrameWidth, FocusFrameWidth,
+                                         FocusFrameWidth);
+}
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!Picture1 || !Picture1->hasFocus())
+        return;
+    QPainter painter(this);
+    const QRect outer = FocusFrameRect();
+    const QColor colour = palette().color(QPalette::Highlight);
+    // Four bands, so that nothing is painted where the surface lies.
+    const QRect inner = Picture1->geometry();
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), FocusFrameWidth), colour);
+    painter.fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), FocusFrameWidth), colour);
+    painter.fillRect(QRect(outer.left(), inner.top(), FocusFrameWidth, inner.height()), colour);
+    painter.fillRect(QRect(inner.right() + 1, inner.top(), FocusFrameWidth, inner.height()), colour);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Picture1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(FocusFrameRect());
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::CentreOnScreen()
@@ -180,6 +250,8 @@ void Form1::Form_Load()
     MyList.ScrollBar_MouseWheel(true);
     HooksOn_ = true;
     EditStyle = -1;
+    // The first key a user presses belongs to the list, not to the drop-down.
+    ReturnFocusToList();
 }
 
 void Form1::FillSampleRows()
@@ -197,13 +269,56 @@ void Form1::Combo1_Click()
     if (index < 0 || index >= KXGRID::StylesCount())
         return;
     MyList.CurrentStyle(index);
+    HighlightRowUnderPointer();
 }
 
 void Form1::MyList_MouseMove(int32_t ListIndex)
 {
     if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
         return;
-    static_cast<KXGRID::Surface*>(Picture1)->ToolTipText(Rows[size_t(ListIndex)]);
+    static_cast<KXGRID::Surface*>(Picture1)->ToolTipText(ToolTipOfRow(Rows[size_t(ListIndex)]));
+}
+
+// The separator (ESC) has no glyph in any font and would show as a box; a
+// thin bar with a blank either side keeps the columns apart. The tip is one
+// line that never wraps, so no value is broken in two.
+std::string Form1::ToolTipOfRow(const std::string& row) const
+{
+    const std::string& separator = MyList.ColsSeparator();
+    if (separator.empty())
+        return row;
+    const std::string mark = " \u2502 ";
+    std::string shown;
+    shown.reserve(row.size());
+    size_t from = 0;
+    for (size_t at; (at = row.find(separator, from)) != std::string::npos; from = at + separator.size())
+        shown.append(row, from, at - from).append(mark);
+    shown.append(row, from, std::string::npos);
+    return shown;
+}
+
+void Form1::ShowReplacedRows(bool FromFirstRow)
+{
+    if (FromFirstRow)
+        static_cast<KXGRID::ScrollBar*>(VScroll1)->Value(0);
+    SetScrollMaxFor(Combo1->currentIndex());
+    MyList.Refresh();
+    HighlightRowUnderPointer();
+}
+
+// The list lights the row under the pointer only when the pointer moves; a
+// move of no distance, where the pointer is, does that at once.
+void Form1::HighlightRowUnderPointer()
+{
+    if (!Picture1->isVisible())
+        return;
+    const QPoint global = QCursor::pos(Picture1->screen());
+    const QPoint local = Picture1->mapFromGlobal(global);
+    if (!Picture1->rect().contains(local))
+        return;
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton,
+                     QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(Picture1, &move);
 }
 
 void Form1::resizeEvent(QResizeEvent* event)
@@ -226,7 +341,7 @@ void Form1::Form_Resize()
     const int pictureTop = Combo1->height() + Combo1->y() + 3;
     const int scrollLeft = commandLeft - (VScroll1->width() + 3);
     const int pictureWidth = NotBelowZero(commandLeft - (2 * Picture1->x() + VScroll1->width() + 4));
-    const int pictureHeight = NotBelowZero(ch - pictureTop);
+    const int pictureHeight = NotBelowZero(ch - pictureTop - FocusFrameWidth);
     Picture1->setGeometry(Picture1->x(), pictureTop, pictureWidth, pictureHeight);
     VScroll1->setGeometry(scrollLeft, pictureTop, VScroll1->width(), pictureHeight);
 
@@ -263,6 +378,9 @@ void Form1::SetScrollMaxFor(int32_t StyleIndex)
 void Form1::DefaultShowMessage(QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, AppInfo::Title(), text, QMessageBox::Ok, this);
+    // Messages name files and quote rows: "<b>" in a name is part of it.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     box.exec();
+    ReturnFocusToList();
 }

@@ -7,6 +7,7 @@
 #include "control/ColorList.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,14 +86,28 @@ public:
     void MyList_KeyPress(int32_t ListIndex);
     void MyList_MouseMove(int32_t ListIndex);
 
+    // A row as its tool tip shows it: every separator a visible mark.
+    std::string ToolTipOfRow(const std::string& row) const;
+
+    // After the rows were replaced or one of them edited: the list shows them
+    // (from its first row when FromFirstRow), its scroll range fits them, and
+    // the row under the pointer is lit again without waiting for a move.
+    void ShowReplacedRows(bool FromFirstRow);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     QPushButton* CreateCommand(const char* name, int top, const QIcon& picture,
-                               const QString& toolTip);
+                               const QString& toolTip, const QKeySequence& keys);
+    void ConnectCommand(QPushButton* button, void (Form1::*command)(), const QKeySequence& keys);
+    void ReturnFocusToList();
+    void HighlightRowUnderPointer();
+    QRect FocusFrameRect() const;
     void CentreOnScreen();
     void Form_Load();
     void Form_Resize();

@@ -155,6 +155,6 @@ void Form1::EditRow(int32_t ListIndex)
     dialog.exec();
     if (!EditedRow.empty())
         Rows[size_t(ListIndex)] = EditedRow;
-    MyList.Refresh();
-    static_cast<KXGRID::Surface*>(Picture1)->SetFocus();
+    ShowReplacedRows(false);
+    ReturnFocusToList();
 }

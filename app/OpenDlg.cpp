@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
 
 namespace OpenDlg {
 
@@ -65,21 +69,6 @@ void RussianLabels(QFileDialog& dialog, bool save)
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
 }
 
-// The dialog checks the name the user typed; the default extension is
-// appended only afterwards, so the name actually written may be another,
-// existing file. Ask about that one too rather than overwrite it silently.
-bool MayOverwrite(QWidget* owner, const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    const auto answer = QMessageBox::question(
-        owner, QStringLiteral("Сохранить файл"),
-        QStringLiteral("Файл «%1» уже существует.\nЗаменить его?")
-            .arg(QDir::toNativeSeparators(path)),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
-}
-
 // Which pair the user left selected. With the details hidden, Qt reports the
 // filter as shown, that is the description alone.
 int SelectedPair(const QFileDialog& dialog, const QList<FilterPair>& pairs,
@@ -93,6 +82,92 @@ int SelectedPair(const QFileDialog& dialog, const QList<FilterPair>& pairs,
             return int(i);
     }
     return -1;
+}
+
+// The dialog checks the name the user typed; the default extension is
+// appended only afterwards, so the name actually written may be another,
+// existing file. Ask about that one too rather than overwrite it silently.
+bool MayOverwrite(QWidget* owner, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    // The name is shown as it is: one that looks like markup must not hide
+    // the question.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Сохранить файл"),
+                    QStringLiteral("Файл «%1» уже существует.\nЗаменить его?")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setObjectName(QStringLiteral("OverwriteQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+// Qt's dialog cannot create the folder a name lies in, so a name in a folder
+// that does not exist is refused here, before anything is written.
+bool FolderExists(QWidget* owner, const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.isDir())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Сохранить файл"),
+                    QStringLiteral("Папки «%1» нет.\nВыберите существующую папку.")
+                        .arg(QDir::toNativeSeparators(folder.filePath())),
+                    QMessageBox::Ok, owner);
+    box.setObjectName(QStringLiteral("MissingFolder"));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    box.exec();
+    return false;
+}
+
+// Qt swaps the extension of the typed name for the pattern's when the file
+// type changes, and a caseless pattern makes that "report.[cC][tT][sS]". The
+// name stays as the user typed it; the extension rule decides afterwards.
+void KeepTypedNameAcrossTypeSwitches(QFileDialog& dialog, const QList<FilterPair>& pairs,
+                                     const QStringList& nameFilters)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return;
+    struct Names {
+        QString current;
+        QString previous;
+    };
+    auto names = std::make_shared<Names>();
+    names->current = edit->text();
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [names](const QString& text) {
+        names->previous = names->current;
+        names->current = text;
+    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, edit, [=, &dialog](const QString&) {
+        const int pair = SelectedPair(dialog, pairs, nameFilters);
+        if (pair < 0)
+            return;
+        // Qt puts in the extension of the pair's first pattern as it got it.
+        const QString first = pairs[pair].Pattern.split(u';', Qt::SkipEmptyParts).value(0).trimmed();
+        const QString patternSuffix = QFileInfo(CaselessPattern(first)).suffix();
+        const QString now = edit->text();
+        const QString before = names->previous;
+        const QString nowSuffix = QFileInfo(now).suffix();
+        const QString beforeSuffix = QFileInfo(before).suffix();
+        const bool swapped = !patternSuffix.isEmpty() && nowSuffix == patternSuffix &&
+                             !beforeSuffix.isEmpty() && beforeSuffix != nowSuffix &&
+                             now.chopped(nowSuffix.size()) == before.chopped(beforeSuffix.size());
+        if (swapped)
+            edit->setText(before);
+    });
+}
+
+// In an open mode the extension rule may name a file that is not there while
+// the name the user chose is: that one is opened.
+QString ExistingInOpenMode(const QString& chosen, const QString& withExtension)
+{
+    if (!QFileInfo::exists(withExtension) && QFileInfo(chosen).isFile())
+        return chosen;
+    return withExtension;
 }
 
 } // namespace
@@ -146,13 +221,17 @@ QString ShowFileDlg(QWidget* Owner, int16_t Mode, const QString& Filter)
     dialog.setNameFilters(nameFilters);
     dialog.selectNameFilter(nameFilters.first());
     RussianLabels(dialog, save);
+    KeepTypedNameAcrossTypeSwitches(dialog, pairs, nameFilters);
 
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         const int pairIndex = SelectedPair(dialog, pairs, nameFilters);
-        const QString path = WithDefaultExtension(dialog.selectedFiles().first(), pairIndex);
-        if (save && !MayOverwrite(Owner, path))
+        const QString chosen = dialog.selectedFiles().first();
+        QString path = WithDefaultExtension(chosen, pairIndex);
+        if (!save)
+            path = ExistingInOpenMode(chosen, path);
+        if (save && (!FolderExists(Owner, path) || !MayOverwrite(Owner, path)))
             continue;
         return WantsBareName(Mode) ? QFileInfo(path).fileName() : path;
     }

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int BoxCount = 10;
@@ -56,7 +58,8 @@ void RowEdit::BuildControls()
 
     Command2 = new QPushButton(QStringLiteral("Отмена"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    // Enter on a focused button presses that button; elsewhere it is "Ok".
+    Command2->setAutoDefault(true);
     place(Command2, 4920, 840, 1095, 255);
     connect(Command2, &QPushButton::clicked, this, &RowEdit::Command2_Click);
 
@@ -72,6 +75,8 @@ void RowEdit::BuildControls()
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
         box->setEnabled(false);
+        // A piece has no length limit; Qt's default of 32767 would cut one.
+        box->setMaxLength(std::numeric_limits<int>::max());
         const QPoint at = BoxPosition(i);
         place(box, at.x(), at.y(), BoxWidth, BoxHeight);
         connect(box, &QLineEdit::textChanged, this, [this, i] { Text1_Change(size_t(i)); });
@@ -93,8 +98,23 @@ void RowEdit::SetCols(const std::string& Row, const std::string& Separator)
 void RowEdit::Text1_Change(size_t index)
 {
     // A box the owner filled without a piece behind it has nowhere to store.
-    if (index < RowCols.size())
-        RowCols[index] = Text1[index]->text().toStdString();
+    if (index >= RowCols.size())
+        return;
+    // A box that shows its piece as it is keeps the piece's own bytes, which
+    // a round trip through the box's text need not give back (bytes that are
+    // not UTF-8, for one).
+    const QString shown = Text1[index]->text();
+    if (shown == QString::fromStdString(RowCols[index]))
+        return;
+    RowCols[index] = shown.toStdString();
+}
+
+void RowEdit::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A long value shows from its start, where its meaning usually is.
+    for (QLineEdit* box : Text1)
+        box->setCursorPosition(0);
 }
 
 void RowEdit::Command1_Click()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -21,6 +22,9 @@ namespace {
 constexpr int MaxListedCount = 254; // the drop-downs offer 1 to 254
 constexpr int TypeCount = 5;        // text, decimal, hex, binary, octal
 const char* const SampleColorProperty = "colorValue";
+// A bracket text takes at most this many bytes in a style file, and every
+// character at most one byte there.
+constexpr int BracketLimit = 65535;
 
 // The layout in twips. It was drawn for a narrower face than DejaVu Sans:
 // with it the colour captions, "Отступ слева", "Цвет шрифта" and the widest
@@ -42,6 +46,24 @@ int16_t TruthFromBox(const QCheckBox* box, int16_t stored)
     if (!box->isChecked())
         return KXGRID::False16;
     return stored != 0 ? stored : KXGRID::True16;
+}
+
+// A box that still shows the stored text as it was put in keeps the stored
+// bytes: a text longer than the box holds, or bytes that are not UTF-8, must
+// not be cut or changed because another field of the column changed.
+std::string BracketFromBox(const QLineEdit* box, const std::string& stored)
+{
+    const QString shown = box->text();
+    if (shown == QString::fromStdString(stored).left(box->maxLength()))
+        return stored;
+    return shown.toStdString();
+}
+
+// A long text shows its start, not its end.
+void ShowFromStart(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 } // namespace
@@ -110,7 +132,9 @@ QPushButton* MakePickButton(QWidget* parent, const char* name)
 {
     auto* button = Make<QPushButton>(parent, name, QStringLiteral("..."));
     button->setToolTip(QStringLiteral("Выбрать цвет"));
-    button->setAutoDefault(false);
+    // Enter on a focused "..." picks a colour, as Space does; it must not
+    // commit the whole dialog.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -135,6 +159,9 @@ void Form2::BuildControls()
 
     List1 = Make<QListWidget>(this, "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click beside the entries would clear the selection while the frame
+    // still shows the column; it is swallowed instead.
+    List1->viewport()->installEventFilter(this);
     Place(List1, 120, 600, 2175, 3180);
 
     Label7 = MakeCaption(this, "Label7", QStringLiteral("Шаг линий"));
@@ -149,7 +176,7 @@ void Form2::BuildControls()
     Command8->setDefault(true);
     Place(Command8, RightEdge - 2055, 3960, 975, 255);
     Command7 = Make<QPushButton>(this, "Command7", QStringLiteral("Отмена"));
-    Command7->setAutoDefault(false);
+    Command7->setAutoDefault(true);
     Place(Command7, RightEdge - 975, 3960, 975, 255);
 }
 
@@ -224,9 +251,11 @@ void Form2::BuildColumnFrame()
 
     Text1 = Make<QLineEdit>(f, "Text1");
     Text1->setToolTip(QStringLiteral("Пусто"));
+    Text1->setMaxLength(BracketLimit);
     PlaceInFrame(Text1, 120, 2160, 1140, 285);
     Text2 = Make<QLineEdit>(f, "Text2");
     Text2->setToolTip(QStringLiteral("Пусто"));
+    Text2->setMaxLength(BracketLimit);
     PlaceInFrame(Text2, FrameInner - 1140, 2160, 1140, 285);
 }
 
@@ -300,6 +329,7 @@ void Form2::Load()
     }
 
     IsLoading = KXGRID::False16;
+    UpdateColumnFrame();
 }
 
 // ---- transfer operations ------------------------------------------------
@@ -358,11 +388,11 @@ void Form2::ItemsStyle_ToForm(uint8_t ItemIndex)
     Check2->setChecked(c.Bold != 0);
     SetSampleColor(Label8, c.ForeColor);
     Check3->setChecked(c.Italic != 0);
-    Text1->setText(QString::fromStdString(c.LeftBracket));
-    Text2->setText(QString::fromStdString(c.RightBracket));
+    ShowFromStart(Text1, QString::fromStdString(c.LeftBracket));
+    ShowFromStart(Text2, QString::fromStdString(c.RightBracket));
     Check1->setChecked(c.SubRow != 0);
     Check4->setChecked(c.UnderLine != 0);
-    Text3->setText(QString::number(c.TabStop));
+    ShowFromStart(Text3, QString::number(c.TabStop));
     const bool indented = c.TabStop > 0;
     Check5->setChecked(indented);
     Text3->setEnabled(indented);
@@ -376,8 +406,8 @@ void Form2::FormTo_ItemStyle(uint8_t ItemIndex)
     c.Bold = TruthFromBox(Check2, c.Bold);
     c.ForeColor = SampleColor(Label8);
     c.Italic = TruthFromBox(Check3, c.Italic);
-    c.LeftBracket = Text1->text().toStdString();
-    c.RightBracket = Text2->text().toStdString();
+    c.LeftBracket = BracketFromBox(Text1, c.LeftBracket);
+    c.RightBracket = BracketFromBox(Text2, c.RightBracket);
     c.SubRow = TruthFromBox(Check1, c.SubRow);
     c.UnderLine = TruthFromBox(Check4, c.UnderLine);
     c.TabStop = Check5->isChecked()
@@ -424,6 +454,7 @@ void Form2::Combo1_Click(int index)
         List1->addItem(ColumnEntry(n));
     while (List1->count() > count)
         delete List1->takeItem(List1->count() - 1);
+    UpdateColumnFrame();
 }
 
 void Form2::Combo2_Click(int index)
@@ -443,12 +474,29 @@ int Form2::SelectedColumn() const
 
 void Form2::List1_Click()
 {
+    UpdateColumnFrame();
     const int row = SelectedColumn();
     if (row < 0)
         return;
     IsFilling = KXGRID::True16;
     ItemsStyle_ToForm(uint8_t(row));
     IsFilling = KXGRID::False16;
+}
+
+// Edits in the column frame are stored into the selected column; with none
+// selected they would go nowhere, so the frame takes none.
+void Form2::UpdateColumnFrame() { Frame1->setEnabled(SelectedColumn() >= 0); }
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!List1->indexAt(mouse->position().toPoint()).isValid())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool Form2::CanStoreColumn() const { return !IsFilling && SelectedColumn() >= 0; }

@@ -91,8 +91,12 @@ public:
     QPushButton* Command8 = nullptr;
     QPushButton* Command7 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildControls();
+    void UpdateColumnFrame();
     void BuildColourRows();
     void BuildColumnFrame();
     void ConnectHandlers();

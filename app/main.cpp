@@ -2,6 +2,7 @@
 // and the sample rows and shows the list.
 #include "ButtonPictures.h"
 #include "MainWindow.h"
+#include "PrivateSettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything could read or write settings: Qt's dialogs must not
+    // leave theirs in the user's folder.
+    PrivateSettings::Install();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("colorlist-workbench"));
     // Lets the desktop match the window with its menu entry and icon: the

@@ -87,9 +87,9 @@ TEST_F(MainWindowStartUp, ShowsItsControlsUnderTheirNamesWithPicturesAndToolTips
     EXPECT_EQ(form->findChild<platform::PictureBox*>("Picture1"), form->Picture1);
     EXPECT_EQ(form->findChild<platform::VScrollBar*>("VScroll1"), form->VScroll1);
     const std::vector<std::pair<const char*, QString>> buttons = {
-        {"Command1", "Новый стиль"},     {"Command5", "Изменить текущий стиль"},
-        {"Command2", "Загрузить стиль"}, {"Command3", "Сохранить стиль"},
-        {"Command4", "Печать таблицы"},  {"Command6", "Справка"},
+        {"Command1", "Новый стиль (Ctrl+N)"},     {"Command5", "Изменить текущий стиль (Ctrl+E)"},
+        {"Command2", "Загрузить стиль (Ctrl+O)"}, {"Command3", "Сохранить стиль (Ctrl+S)"},
+        {"Command4", "Печать таблицы (Ctrl+P)"},  {"Command6", "Справка (F1)"},
     };
     for (const auto& [name, tip] : buttons) {
         auto* button = form->findChild<QPushButton*>(name);
@@ -138,7 +138,9 @@ TEST_F(MainWindowInput, HoverRaisesMouseMoveOncePerNewItemAndShowsTheWholeRow)
     moveTo(slotCentre(5));
 
     EXPECT_EQ(moves, (std::vector<int32_t>{3, 5}));
-    EXPECT_EQ(form->Picture1->ToolTipPlainText().toStdString(), SampleRow(5));
+    // The whole row, each separator a visible mark.
+    EXPECT_EQ(form->Picture1->ToolTipPlainText().toStdString(),
+              "РЯД:5 │ КОЛОНКА:2 │ КОЛОНКА:3 │ КОЛОНКА_4 │ КОЛОНКА_5 │ ");
 }
 
 TEST_F(MainWindowInput, RowThatLooksLikeMarkupIsShownLiterallyInTheToolTip)
@@ -149,7 +151,8 @@ TEST_F(MainWindowInput, RowThatLooksLikeMarkupIsShownLiterallyInTheToolTip)
 
     moveTo(slotCentre(2));
 
-    EXPECT_EQ(form->Picture1->ToolTipPlainText().toStdString(), row);
+    EXPECT_EQ(form->Picture1->ToolTipPlainText().toStdString(),
+              "<b>жирный</b> & <i>курсив</i> │ x");
     EXPECT_FALSE(form->Picture1->toolTip().contains("<b>"));
     EXPECT_TRUE(form->Picture1->toolTip().contains("&lt;b&gt;"));
 }
@@ -305,17 +308,19 @@ TEST_F(MainWindowLayout, FollowsTheDesignedStepsInPixels)
     for (QPushButton* b : {form->Command1, form->Command2, form->Command3, form->Command4,
                            form->Command5, form->Command6})
         EXPECT_EQ(b->x(), commandLeft) << b->objectName().toStdString();
-    EXPECT_EQ(form->Picture1->x(), 0);
+    // Two pixels of room for the focus frame on the left, as below.
+    EXPECT_EQ(form->Picture1->x(), 2);
     EXPECT_EQ(form->Picture1->y(), form->Combo1->y() + form->Combo1->height() + 3);
     EXPECT_EQ(form->VScroll1->y(), form->Picture1->y());
     EXPECT_EQ(form->VScroll1->x(), commandLeft - (form->VScroll1->width() + 3));
-    EXPECT_EQ(form->Picture1->width(), commandLeft - (form->VScroll1->width() + 4));
-    EXPECT_EQ(form->Picture1->height(), ch - form->Picture1->y());
+    EXPECT_EQ(form->Picture1->width(),
+              commandLeft - (2 * form->Picture1->x() + form->VScroll1->width() + 4));
+    EXPECT_EQ(form->Picture1->height(), ch - form->Picture1->y() - 2);
     EXPECT_EQ(form->VScroll1->height(), form->Picture1->height());
     EXPECT_EQ(form->Combo1->x(), form->Label1->x() + form->Label1->width() + 4);
     EXPECT_EQ(form->Combo1->width(), form->Picture1->width() - form->Combo1->x());
-    // A one-pixel gap between the list and its scroll bar.
-    EXPECT_EQ(form->VScroll1->x() - (form->Picture1->x() + form->Picture1->width()), 1);
+    // Between the list and its scroll bar: the frame and a one-pixel gap.
+    EXPECT_EQ(form->VScroll1->x() - (form->Picture1->x() + form->Picture1->width()), 3);
 }
 
 TEST_F(MainWindowLayout, WideningByAHundredPixelsMovesTheRightSide)

@@ -88,6 +88,8 @@ TEST_F(OpenDlgTest, ModesOutsideOneToFourShowNothingAndGiveNothing)
 TEST_F(OpenDlgTest, ANameWithoutExtensionGetsTheOneOfTheSelectedPair)
 {
     Touch(QStringLiteral("plain"));
+    Touch(QStringLiteral("both"));
+    Touch(QStringLiteral("both.CTS"));
     Touch(QStringLiteral("known.cts"));
     const QString threePairs = QStringLiteral("Стили (*.CTS)") + QChar(0) + QStringLiteral("*.cts") +
                                QChar(0) + QStringLiteral("Отчёты") + QChar(0) +
@@ -110,12 +112,14 @@ TEST_F(OpenDlgTest, ANameWithoutExtensionGetsTheOneOfTheSelectedPair)
         {4, "bare", 1, {}, QStringLiteral("bare.TXT"), true},
         {2, "third", 2, threePairs, QStringLiteral("third"), false},
         {2, "second", 1, threePairs, QStringLiteral("second.TXT"), false},
-        // Opening an existing file without extension still gets one, naming a
-        // file that may not exist: callers must cope.
-        {1, "plain", 0, {}, QStringLiteral("plain.CTS"), false},
+        // Opening a file without extension gets one when that names a file;
+        // when it names none, the file as chosen is opened.
+        {1, "plain", 0, {}, QStringLiteral("plain"), false},
+        {1, "both", 0, {}, QStringLiteral("both.CTS"), false},
+        {1, "both", 1, {}, QStringLiteral("both"), false},
         {1, "known.cts", 1, {}, QStringLiteral("known.cts"), false},
         {3, "known.cts", 0, {}, QStringLiteral("known.cts"), true},
-        {3, "plain", 1, {}, QStringLiteral("plain.TXT"), true},
+        {3, "plain", 1, {}, QStringLiteral("plain"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " typed " << c.typed << " pair "

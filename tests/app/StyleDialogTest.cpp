@@ -461,10 +461,9 @@ TEST_F(StyleDialogTest, StyleColourButtonsSetTheirFieldAtOnceWithOrWithoutAColum
 TEST_F(StyleDialogTest, FontColourGoesIntoTheSelectedColumnOnly)
 {
     Form2 f(nullptr, editStyle, &combo);
-    PickInColourDialog(0x0000FF);
-    f.Command6->click();
-    EXPECT_EQ(Form2::SampleColor(f.Label8), 0x0000FF);
-    EXPECT_EQ(f.WorkStyle, PlainStyle(3, 1)) << "no column selected: only the sample changes";
+    // With no column selected the frame is disabled: its colour cannot be
+    // picked into nowhere.
+    EXPECT_FALSE(f.Command6->isEnabled());
 
     f.List1->setCurrentRow(2);
     EXPECT_EQ(Form2::SampleColor(f.Label8), 0) << "selecting shows the column's own colour";
