@@ -15,7 +15,7 @@ set_target_properties(colorlist_component PROPERTIES EXPORT_NAME ColorList)
 target_link_libraries(colorlist_component INTERFACE colorlist_control colorlist_platform colorlist_files)
 add_library(ColorList::ColorList ALIAS colorlist_component)
 
-install(TARGETS colorlist-workbench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS colorlist-workbench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT workbench)
 install(TARGETS colorlist_engine colorlist_control colorlist_platform colorlist_files colorlist_component
   EXPORT ColorListTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -40,9 +40,10 @@ install(FILES ${PROJECT_BINARY_DIR}/ColorListConfig.cmake ${PROJECT_BINARY_DIR}/
 
 # Desktop integration.
 if(EXISTS ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.desktop)
-  install(FILES ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+    COMPONENT workbench)
 endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/app/icons/colorlist-workbench.svg)
   install(FILES ${PROJECT_SOURCE_DIR}/app/icons/colorlist-workbench.svg
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT workbench)
 endif()

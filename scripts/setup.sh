@@ -1,30 +1,61 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs that is not there yet.
+# Installs the Debian packages the project needs that are not there yet.
+#   scripts/setup.sh --run    what building and running the workbench needs
+#   scripts/setup.sh --test   that and everything the tests, benchmarks,
+#                             fuzzers, sanitizers and packaging checks use
+#   scripts/setup.sh          the same as --test
 # Runs as root, or through sudo otherwise. Safe to run again.
 set -euo pipefail
 
-packages=(
-  build-essential g++ cmake ninja-build pkg-config git
+# The compiler, the build tools, Qt's development files (libxkbcommon-dev
+# keeps Qt's CMake package from reporting it missing at every configure),
+# Qt's own Russian texts and a font with Cyrillic letters. Installed without
+# the recommended extras: a user who only starts the workbench does not
+# need them.
+run_packages=(
+  build-essential g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libxkbcommon-dev
+  qt6-translations-l10n fonts-dejavu-core
+)
+test_packages=(
+  git python3 file
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
-  qt6-base-dev libqt6printsupport6 qt6-base-dev-tools qt6-translations-l10n
-  fonts-dejavu-core
+  clang-14 libclang-rt-14-dev valgrind
   xvfb xauth x11-utils xdotool imagemagick
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  desktop-file-utils python3 valgrind
+  desktop-file-utils appstream dpkg-dev lintian
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+mode=--test
+case "${1:-}" in
+  --run|--test) mode=$1 ;;
+  "") ;;
+  *) echo "usage: $0 [--run|--test]" >&2; exit 2 ;;
+esac
 
-if [ ${#missing[@]} -eq 0 ]; then
+missing() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t run_missing < <(missing "${run_packages[@]}")
+test_missing=()
+[ "$mode" = --run ] || mapfile -t test_missing < <(missing "${test_packages[@]}")
+
+if [ ${#run_missing[@]} -eq 0 ] && [ ${#test_missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
   exit 0
 fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+if [ ${#run_missing[@]} -gt 0 ]; then
+  echo "setup: installing ${run_missing[*]}"
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${run_missing[@]}"
+fi
+if [ ${#test_missing[@]} -gt 0 ]; then
+  echo "setup: installing ${test_missing[*]}"
+  "${sudo[@]}" apt-get install -y -qq "${test_missing[@]}"
+fi

@@ -1,123 +1,217 @@
 #!/usr/bin/env bash
-# Brings up the print system for the printing tests: starts the CUPS
-# scheduler when it is not running, adds the cups-pdf queue "PDF" when it is
-# missing, makes it the default printer, and prints the folder where
-# cups-pdf puts the files of the invoking user's jobs.
+# Starts a print system of the tests' own in FOLDER: a cupsd with its own
+# configuration, spool, cache, state and logs, listening only on a Unix
+# socket in FOLDER (no TCP port, no browsing), with one cups-pdf queue "PDF"
+# as its default printer whose files go to FOLDER/out. The machine's own
+# print system (its cupsd, its queues, its default printer, /etc/cups) is
+# neither used nor changed, and a cupsd of the machine or of a host that
+# shares the network on port 631 does not matter.
 #
-# Safe to run again: every step checks first. Messages go to stderr; stdout
-# carries only the output folder, so that callers can write
-#   out=$(scripts/start-cups.sh)
+#   scripts/start-cups.sh FOLDER [--check]
 #
-# --check  also prints the CUPS test page and waits until its PDF appears.
+# stdout carries only shell assignments for the test processes, so that
+# callers write
+#   eval "$(bash scripts/start-cups.sh "$folder")"
+# and stop it with scripts/stop-cups.sh FOLDER (in an EXIT trap, so that it
+# stops on failure too). --check also prints the CUPS test page through the
+# queue and waits until its PDF appears.
+#
+# Runs as root, or through sudo otherwise: cups-pdf must start as root to
+# write a job's file as the user who sent it.
 set -euo pipefail
 
 queue=PDF
 check=0
+dir=""
 for arg in "$@"; do
   case "$arg" in
     --check) check=1 ;;
-    *) echo "usage: $0 [--check]" >&2; exit 2 ;;
+    -*) echo "usage: $0 FOLDER [--check]" >&2; exit 2 ;;
+    *) dir=$arg ;;
   esac
 done
+[ -n "$dir" ] || { echo "usage: $0 FOLDER [--check]" >&2; exit 2; }
 
 say() { echo "start-cups: $*" >&2; }
 die() { say "$*"; exit 1; }
 
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+cupsd=$(PATH="$PATH:/usr/sbin:/sbin" command -v cupsd || true)
+[ -x "$cupsd" ] || die "cupsd not found; run scripts/setup.sh --test first"
+backend=/usr/lib/cups/backend/cups-pdf
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+[ -e "$backend" ] && [ -r "$ppd" ] || die "cups-pdf is not installed; run scripts/setup.sh --test first"
+command -v cc >/dev/null || die "no C compiler for the cups-pdf configuration shim"
 
-# The user whose jobs the tests send: the one who called sudo, if any.
-job_user=${SUDO_USER:-$(id -un)}
-job_home=$(getent passwd "$job_user" | cut -d: -f6)
-job_home=${job_home:-$HOME}
+mkdir -p "$dir"
+dir=$(realpath "$dir")
+[ -z "$(ls -A "$dir")" ] || die "$dir is not empty"
+# The spool and the filters run as the lp user, and cups-pdf writes as the
+# job's user: they must be able to reach the folders below.
+chmod 755 "$dir"
+etc=$dir/etc
+serverbin=$dir/lib
+out=$dir/out
+mkdir -p "$etc/ppd" "$etc/ssl" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$serverbin/backend" \
+  "$dir/cups-pdf" "$dir/home" "$out"
+chmod 1777 "$out"
 
-scheduler_running() { lpstat -r 2>/dev/null | grep -q "is running"; }
+# cups-pdf reads its settings from /etc/cups/cups-pdf.conf and
+# /etc/cups/cups-pdf-QUEUE.conf, a folder compiled in that no option or
+# variable moves. The queue's backend is therefore a copy of cups-pdf's
+# start that loads a small library turning those two paths into the ones in
+# this folder; nothing else cups-pdf opens is touched.
+cat >"$dir/cups-pdf-conf.c" <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
 
-start_scheduler() {
-  if [ -d /run/systemd/system ] && command -v systemctl >/dev/null; then
-    say "starting cups through systemd"
-    "${as_root[@]}" systemctl start cups
-    return
+static const char prefix[] = "/etc/cups/cups-pdf";
+
+static const char* redirect(const char* path, char* buffer, size_t size)
+{
+    if (strncmp(path, prefix, sizeof prefix - 1) != 0)
+        return path;
+    snprintf(buffer, size, "%s%s", CONF_DIR, path + sizeof "/etc/cups" - 1);
+    return buffer;
+}
+
+FILE* fopen(const char* path, const char* mode)
+{
+    static FILE* (*real)(const char*, const char*);
+    char buffer[4096];
+    if (!real)
+        real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen");
+    return real(redirect(path, buffer, sizeof buffer), mode);
+}
+
+FILE* fopen64(const char* path, const char* mode)
+{
+    static FILE* (*real)(const char*, const char*);
+    char buffer[4096];
+    if (!real)
+        real = (FILE * (*)(const char*, const char*)) dlsym(RTLD_NEXT, "fopen64");
+    return real(redirect(path, buffer, sizeof buffer), mode);
+}
+C
+cc -shared -fPIC -O2 -DCONF_DIR="\"$etc\"" -o "$serverbin/cups-pdf-conf.so" "$dir/cups-pdf-conf.c" -ldl ||
+  die "could not build the cups-pdf configuration shim"
+
+cat >"$etc/cups-pdf.conf" <<EOF
+Out $out
+AnonDirName $out
+Spool $dir/cups-pdf
+Log $dir/log
+LogType 3
+Grp lp
+DecodeHexStrings 1
+EOF
+
+# A backend run by cupsd as root must be owned by root and not executable
+# by others; cupsd checks that, and so the wrapper is 0700.
+cat >"$serverbin/backend/cups-pdf" <<EOF
+#!/bin/sh
+LD_PRELOAD="$serverbin/cups-pdf-conf.so" exec "$backend" "\$@"
+EOF
+chmod 700 "$serverbin/backend/cups-pdf"
+for part in filter cgi-bin daemon driver monitor notifier; do
+  [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$serverbin/$part"
+done
+
+cat >"$etc/cups-files.conf" <<EOF
+ServerRoot $etc
+ServerBin $serverbin
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ServerKeychain $etc/ssl
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+FileDevice No
+User lp
+Group lp
+SystemGroup root
+EOF
+
+cat >"$etc/cupsd.conf" <<EOF
+Listen $dir/cups.sock
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+LogLevel warn
+MaxLogSize 0
+# The tests read the documents the workbench handed over after the jobs.
+PreserveJobFiles Yes
+PreserveJobHistory Yes
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  SubscriptionPrivateAccess all
+  SubscriptionPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+# An empty client.conf: with CUPS_SERVERROOT pointing here the clients read
+# neither the machine's client.conf nor its lpoptions.
+: >"$etc/client.conf"
+
+# cupsd runs as root only programs that root owns.
+[ ${#as_root[@]} -eq 0 ] || "${as_root[@]}" chown -R root:root "$etc" "$serverbin"
+
+# In the foreground of a background shell job: the pid is this cupsd's own,
+# and stop-cups.sh ends exactly it.
+"${as_root[@]}" "$cupsd" -f -c "$etc/cupsd.conf" -s "$etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+echo $! >"$dir/cupsd.pid"
+
+export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$etc
+unset LPDEST PRINTER
+up=0
+for _ in $(seq 1 100); do
+  if ! kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then
+    die "cupsd ended at start: $(cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null)"
   fi
-  local cupsd
-  cupsd=$(command -v cupsd || true)
-  [ -n "$cupsd" ] || cupsd=/usr/sbin/cupsd
-  [ -x "$cupsd" ] || die "cupsd not found; run scripts/setup.sh first"
-  say "starting $cupsd"
-  # cupsd forks into the background and detaches by itself.
-  "${as_root[@]}" "$cupsd"
-}
+  if [ -S "$CUPS_SERVER" ] && lpstat -r 2>/dev/null | grep -q "is running"; then up=1; break; fi
+  sleep 0.1
+done
+[ "$up" -eq 1 ] || die "the private cupsd did not answer on $CUPS_SERVER"
 
-wait_for_scheduler() {
-  for _ in $(seq 1 100); do
-    scheduler_running && return 0
-    sleep 0.1
-  done
-  die "the CUPS scheduler did not come up (lpstat -r: $(lpstat -r 2>&1 || true))"
-}
+# lpadmin warns that printer drivers are deprecated; the queue works.
+"${as_root[@]}" env CUPS_SERVER="$CUPS_SERVER" CUPS_SERVERROOT="$etc" \
+  lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" 2>&1 | grep -v -i deprecated >&2 || true
+lpstat -p "$queue" >/dev/null 2>&1 || die "could not add the queue $queue: $(cat "$dir/log/error_log" 2>/dev/null)"
+"${as_root[@]}" env CUPS_SERVER="$CUPS_SERVER" CUPS_SERVERROOT="$etc" lpadmin -d "$queue"
+[ "$(lpstat -d 2>/dev/null)" = "system default destination: $queue" ] || die "$queue did not become the default"
 
-# The cups-pdf model CUPS offers, the one with options first.
-cups_pdf_model() {
-  local models
-  models=$(lpinfo -m 2>/dev/null | awk '{print $1}' | grep -i 'cups-pdf' || true)
-  [ -n "$models" ] || return 1
-  echo "$models" | grep -i '_opt' | head -n1 || echo "$models" | head -n1
-}
-
-add_queue() {
-  local model
-  model=$(cups_pdf_model) || die "CUPS offers no cups-pdf model; is printer-driver-cups-pdf installed?"
-  say "adding queue $queue ($model)"
-  # lpadmin warns that printer drivers are deprecated; the queue works.
-  "${as_root[@]}" lpadmin -p "$queue" -E -v cups-pdf:/ -m "$model" 2>&1 | grep -v -i deprecated >&2 || true
-  lpstat -p "$queue" >/dev/null 2>&1 || die "could not add the queue $queue"
-}
-
-# Where cups-pdf writes: its "Out" setting, with ${HOME} of the job's user.
-output_folder() {
-  local conf=/etc/cups/cups-pdf.conf out=""
-  if [ -r "$conf" ]; then
-    out=$(awk '$1 == "Out" { $1 = ""; sub(/^ +/, ""); print; exit }' "$conf")
-  fi
-  out=${out:-'${HOME}/PDF'}
-  out=${out//'${HOME}'/$job_home}
-  out=${out//'${USER}'/$job_user}
-  echo "$out"
-}
-
-newest_pdf() { ls -t "$1"/*.pdf 2>/dev/null | head -n1 || true; }
-
-check_printing() {
-  local folder=$1 before after test_page=/usr/share/cups/data/testprint
-  [ -r "$test_page" ] || die "no CUPS test page at $test_page"
-  before=$(newest_pdf "$folder")
+if [ "$check" -eq 1 ]; then
+  test_page=/usr/share/cups/data/testprint
   say "printing the CUPS test page"
-  lp -d "$queue" "$test_page" >&2
+  HOME=$dir/home lp -d "$queue" "$test_page" >&2
   for _ in $(seq 1 300); do
-    after=$(newest_pdf "$folder")
-    if [ -n "$after" ] && [ "$after" != "$before" ]; then
-      say "cups-pdf wrote $after"
-      return 0
-    fi
+    ls "$out"/*.pdf >/dev/null 2>&1 && break
     sleep 0.1
   done
-  die "no PDF appeared in $folder; see /var/log/cups/error_log and cups-pdf_log"
-}
-
-scheduler_running || start_scheduler
-wait_for_scheduler
-
-lpstat -p "$queue" >/dev/null 2>&1 || add_queue
-"${as_root[@]}" cupsenable "$queue"
-"${as_root[@]}" cupsaccept "$queue"
-
-if ! lpstat -d 2>/dev/null | grep -q ": $queue\$"; then
-  say "making $queue the default printer"
-  "${as_root[@]}" lpadmin -d "$queue"
-  # A personal default of the user would still win over the system's.
-  lpstat -d 2>/dev/null | grep -q ": $queue\$" || lpoptions -d "$queue" >/dev/null
+  ls "$out"/*.pdf >/dev/null 2>&1 || die "no PDF appeared in $out; see $dir/log"
+  say "cups-pdf wrote $(ls "$out"/*.pdf)"
 fi
 
-folder=$(output_folder)
-say "queue $queue is the default printer; cups-pdf writes to $folder"
-if [ "$check" -eq 1 ]; then check_printing "$folder"; fi
-echo "$folder"
+say "private cupsd on $CUPS_SERVER; queue $queue writes to $out"
+# HOME too: libcups reads the user's own default printer from
+# ~/.cups/lpoptions, which would win over the private one.
+cat <<EOF
+export CUPS_SERVER=$(printf '%q' "$CUPS_SERVER")
+export CUPS_SERVERROOT=$(printf '%q' "$etc")
+export COLORLIST_CUPS_PDF_OUT=$(printf '%q' "$out")
+export COLORLIST_CUPS_SPOOL=$(printf '%q' "$dir/spool")
+export COLORLIST_USER_HOME=$(printf '%q' "$HOME")
+export XDG_CACHE_HOME=$(printf '%q' "${XDG_CACHE_HOME:-$HOME/.cache}")
+export HOME=$(printf '%q' "$dir/home")
+unset LPDEST PRINTER
+EOF

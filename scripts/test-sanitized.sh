@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs the full test suite under them. Any report fails the run.
+# and runs the full test suite under them. Any report fails the run. The
+# printing tests use a private print system, as in scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-sanitize}
 jobs=$(nproc)
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOLORLIST_SANITIZE=ON -DCOLORLIST_BENCH=OFF ${CMAKE_EXTRA_ARGS:-}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOLORLIST_SANITIZE=ON -DCOLORLIST_TESTS=ON -DCOLORLIST_BENCH=OFF ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" -j "$jobs"
+
+cups_dir=$(mktemp -d)
+trap 'bash scripts/stop-cups.sh "$cups_dir"' EXIT
+eval "$(bash scripts/start-cups.sh "$cups_dir")"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

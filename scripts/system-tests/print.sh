@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Printing through the real workbench and the real print system: CUPS with
-# the cups-pdf queue as default printer, the workbench on a private X
-# server, its print button pressed and "2" answered. Two jobs must complete
+# Printing through the real workbench and a real print system: the tests'
+# private cupsd with its cups-pdf queue as default printer (the one
+# scripts/test.sh started, or one of this test's own when run alone), the
+# workbench on a private X server, its print button pressed and "2" answered. Two jobs must complete
 # and leave two one-page PDFs: the first from row 0 with the first-group
 # band at its top, the second going on with the next row, without a band.
 set -euo pipefail
@@ -11,9 +12,14 @@ bin="$build/colorlist-workbench"
 [ -x "$bin" ] || { echo "print: $bin not built"; exit 1; }
 work=$(mktemp -d)
 source scripts/system-tests/workbench-x11.bash
-trap workbench_cleanup EXIT
+cups_dir=""
+trap 'workbench_cleanup; [ -z "$cups_dir" ] || bash scripts/stop-cups.sh "$cups_dir"' EXIT
 
-out=$(bash scripts/start-cups.sh) || fail "the print system did not come up"
+if [ -z "${COLORLIST_CUPS_PDF_OUT:-}" ] || [ -z "${CUPS_SERVER:-}" ]; then
+  cups_dir=$(mktemp -d)
+  eval "$(bash scripts/start-cups.sh "$cups_dir")" || fail "the private print system did not come up"
+fi
+out=$COLORLIST_CUPS_PDF_OUT
 queue=$(lpstat -d | sed -n 's/^system default destination: //p')
 [ -n "$queue" ] || fail "no default printer"
 completed_jobs() { lpstat -W completed -o "$queue" 2>/dev/null | awk '{print $1}' | sort; }
@@ -74,7 +80,7 @@ done
 # to CUPS, which CUPS keeps in its spool for a while, show what was printed.
 rows_of_job() { # job-number cups-pdf-file
   local spooled
-  spooled=$(printf '/var/spool/cups/d%05d-001' "$1")
+  spooled=$(printf '%s/d%05d-001' "$COLORLIST_CUPS_SPOOL" "$1")
   { [ -r "$spooled" ] && pdftotext -layout "$spooled" - 2>/dev/null; pdftotext -layout "$2" - 2>/dev/null; } |
     grep -o 'РЯД:[0-9]*' | sed 's/РЯД://' | awk '!seen[$0]++' || true
 }

@@ -218,17 +218,22 @@ TEST_F(PagePrinterTest, AnOpenJobIsFinishedWhenThePrinterGoes)
     EXPECT_TRUE(IsPdf(dir.filePath(names[0])));
 }
 
-// With the print system's cups-pdf queue as the default printer (set up by
-// the start-cups script), a job goes through CUPS for real. Any other
-// default printer is left alone: no test prints on paper.
+// A job through CUPS for real, on the private print system that the test
+// scripts start (scripts/start-cups.sh): its cups-pdf queue is the default
+// printer there and COLORLIST_CUPS_PDF_OUT names the folder it writes to.
+// Without that variable the test stays away from the print system: the
+// machine's default printer may be one with paper.
 TEST(PagePrinterSystem, PrintsThroughTheDefaultPdfQueue)
 {
-    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
-    if (system.isNull() || !system.makeAndModel().contains(QStringLiteral("PDF"), Qt::CaseInsensitive))
-        GTEST_SKIP() << "no cups-pdf default printer";
-
     const QString outDir = qEnvironmentVariable("COLORLIST_CUPS_PDF_OUT");
-    const QStringList before = outDir.isEmpty() ? QStringList() : QDir(outDir).entryList({"*.pdf"}, QDir::Files);
+    if (outDir.isEmpty())
+        GTEST_SKIP() << "no private print system (COLORLIST_CUPS_PDF_OUT is not set)";
+    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+    ASSERT_FALSE(system.isNull()) << "the private print system has no default printer";
+    ASSERT_TRUE(system.makeAndModel().contains(QStringLiteral("PDF"), Qt::CaseInsensitive))
+        << "the default printer " << system.printerName().toStdString() << " is not cups-pdf";
+
+    const QStringList before = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
 
     PagePrinter printer;
     ASSERT_FALSE(printer.WritesPdfFiles());
@@ -240,8 +245,6 @@ TEST(PagePrinterSystem, PrintsThroughTheDefaultPdfQueue)
     EXPECT_TRUE(printer.Errors().empty()) << Joined(printer.Errors());
     EXPECT_TRUE(printer.WrittenFiles().empty()) << "a printer job is no file of ours";
 
-    if (outDir.isEmpty())
-        return;
     // cups-pdf writes its file a moment after the job is handed over; wait
     // for it rather than assert how soon.
     QStringList after;

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The printing tests leave the machine's print system alone. While a cupsd
+# answers where the machine's programs look for one (its socket and
+# localhost:631) with a default printer of its own that is not cups-pdf, the
+# printing tests run and pass on the private print system; afterwards that
+# cupsd has the same default printer, the same queues and the same jobs as
+# before, and the machine's CUPS files and the user's own cups-pdf folder
+# are unchanged.
+#
+# When a cupsd runs already (the machine's, or a host's that shares the
+# network) it is only looked at. When none runs, this test starts one for
+# its duration at the standard places, configured in a folder of its own
+# with a queue "Other" as default, and stops it at the end.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${BUILD_DIR:-build}
+say() { echo "${0##*/}: $*" >&2; }
+fail() { say "FAIL: $*"; exit 1; }
+[ -x "$build/colorlist-workbench" ] || fail "$build/colorlist-workbench not built"
+if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+
+tmp=$(mktemp -d)
+cups_dir=""
+system_pid=""
+made_run_dir=0
+cleanup() {
+  [ -z "$cups_dir" ] || bash scripts/stop-cups.sh "$cups_dir"
+  if [ -n "$system_pid" ]; then
+    "${as_root[@]}" kill -TERM "$system_pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$system_pid" 2>/dev/null || break; sleep 0.1; done
+    [ "$made_run_dir" -eq 0 ] || "${as_root[@]}" rm -rf /run/cups
+    "${as_root[@]}" rm -rf "$tmp/system"
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+user_home=${COLORLIST_USER_HOME:-$HOME}
+# The machine's view of printing: no private server, the machine's client
+# files and the user's own lpoptions.
+machine() { env -u CUPS_SERVER -u CUPS_SERVERROOT -u LPDEST -u PRINTER HOME="$user_home" "$@"; }
+
+if machine lpstat -r 2>/dev/null | grep -q "is running"; then
+  say "a cupsd already answers the machine's programs: only looking at it"
+else
+  # A stand-in for the machine's cupsd, where the machine's programs look.
+  cupsd=$(PATH="$PATH:/usr/sbin:/sbin" command -v cupsd) || fail "cupsd not found"
+  sys=$tmp/system
+  mkdir -p "$sys/etc/ppd" "$sys/etc/ssl" "$sys/spool/tmp" "$sys/cache" "$sys/state" "$sys/log"
+  chmod 755 "$tmp" "$sys"
+  [ -d /run/cups ] || { "${as_root[@]}" mkdir -p /run/cups; made_run_dir=1; }
+  cat >"$sys/etc/cups-files.conf" <<EOF
+ServerRoot $sys/etc
+RequestRoot $sys/spool
+TempDir $sys/spool/tmp
+CacheDir $sys/cache
+StateDir $sys/state
+ServerKeychain $sys/etc/ssl
+AccessLog $sys/log/access_log
+ErrorLog $sys/log/error_log
+PageLog $sys/log/page_log
+FileDevice No
+SystemGroup root
+EOF
+  cat >"$sys/etc/cupsd.conf" <<EOF
+Listen localhost:631
+Listen /run/cups/cups.sock
+Browsing No
+WebInterface No
+LogLevel warn
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+  [ ${#as_root[@]} -eq 0 ] || "${as_root[@]}" chown -R root:root "$sys"
+  "${as_root[@]}" "$cupsd" -f -c "$sys/etc/cupsd.conf" -s "$sys/etc/cups-files.conf" >"$tmp/system.out" 2>&1 &
+  system_pid=$!
+  for _ in $(seq 1 100); do
+    machine lpstat -r 2>/dev/null | grep -q "is running" && break
+    kill -0 "$system_pid" 2>/dev/null || fail "the stand-in cupsd ended: $(cat "$tmp/system.out")"
+    sleep 0.1
+  done
+  machine lpstat -r 2>/dev/null | grep -q "is running" || fail "the stand-in cupsd does not answer"
+  # A queue that keeps its jobs: any job that strayed here would be counted.
+  "${as_root[@]}" env -u CUPS_SERVER -u CUPS_SERVERROOT lpadmin -p Other -E -v socket://127.0.0.1:9 -m raw 2>/dev/null ||
+    fail "could not add the queue Other"
+  "${as_root[@]}" env -u CUPS_SERVER -u CUPS_SERVERROOT cupsdisable Other
+  "${as_root[@]}" env -u CUPS_SERVER -u CUPS_SERVERROOT lpadmin -d Other
+  say "started a stand-in cupsd at the standard places with the default printer Other"
+fi
+
+snapshot() { # file
+  {
+    echo "# default"; machine lpstat -d 2>&1 || true
+    echo "# queues"; machine lpstat -v 2>&1 | sort || true
+    echo "# jobs"; machine lpstat -W all -o 2>&1 | awk '{print $1, $2}' | sort || true
+    echo "# user lpoptions"; cat "$user_home/.cups/lpoptions" 2>/dev/null || true
+    echo "# machine files"
+    for f in /etc/cups/printers.conf /etc/cups/classes.conf /etc/cups/lpoptions /etc/cups/client.conf \
+             /etc/cups/cups-pdf.conf /etc/cups/cupsd.conf /etc/cups/cups-files.conf; do
+      "${as_root[@]}" sha256sum "$f" 2>/dev/null || echo "absent $f"
+    done
+    echo "# user's cups-pdf folder"; ls -A "$user_home/PDF" 2>/dev/null || true
+  } >"$1"
+}
+snapshot "$tmp/before"
+default_before=$(machine lpstat -d 2>/dev/null || true)
+say "the machine's print system: ${default_before:-no default printer}"
+case "$default_before" in
+  *": PDF") say "note: the machine's default is called PDF too; the private one must still be used" ;;
+esac
+
+if [ -z "${COLORLIST_CUPS_PDF_OUT:-}" ] || [ -z "${CUPS_SERVER:-}" ]; then
+  cups_dir=$(mktemp -d)
+  eval "$(bash scripts/start-cups.sh "$cups_dir")" || fail "the private print system did not come up"
+fi
+pdfs_before=$(ls "$COLORLIST_CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)
+
+# The printing tests: the printer unit tests (the one through CUPS among
+# them) and the workbench's print button.
+ctest --test-dir "$build" -R 'PagePrinter' --output-on-failure >"$tmp/ctest.log" 2>&1 ||
+  fail "the printer tests failed: $(tail -n 40 "$tmp/ctest.log")"
+grep -q 'PagePrinterSystem.PrintsThroughTheDefaultPdfQueue' "$tmp/ctest.log" ||
+  fail "the test through CUPS did not run"
+! grep -qi 'skipped' "$tmp/ctest.log" || fail "a printer test was skipped: $(grep -i skipped "$tmp/ctest.log")"
+BUILD_DIR="$build" bash scripts/system-tests/print.sh >"$tmp/print.log" 2>&1 ||
+  fail "the print test failed: $(tail -n 20 "$tmp/print.log")"
+pdfs_after=$(ls "$COLORLIST_CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)
+[ "$pdfs_after" -ge $((pdfs_before + 3)) ] ||
+  fail "the private cups-pdf queue wrote $((pdfs_after - pdfs_before)) files, not at least 3"
+
+snapshot "$tmp/after"
+diff -u "$tmp/before" "$tmp/after" >&2 || fail "the machine's print system changed"
+say "the printing tests passed privately ($((pdfs_after - pdfs_before)) PDFs); the machine's print system is as before"
