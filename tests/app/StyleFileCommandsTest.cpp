@@ -6,6 +6,7 @@
 
 #include "app/RowEditDialog.h"
 #include "files/Cp1251.h"
+#include "files/RussianPlural.h"
 #include "files/StyleFile.h"
 #include "tests/support/FakeSurface.h"
 
@@ -16,9 +17,16 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,6 +81,58 @@ bool CanCreateIn(const QString& folder)
         probe.remove();
     }
     return created;
+}
+
+// A message a Russian reader takes as finished sentences: each ends in one
+// full stop, and the reason after the colon goes on in lower case.
+void ExpectSentences(const QString& text)
+{
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.endsWith(QLatin1Char('.')));
+    EXPECT_FALSE(text.contains(QLatin1String("..")));
+    EXPECT_FALSE(text.contains(QLatin1String(".)")));
+    const qsizetype colon = text.lastIndexOf(QLatin1String("»: "));
+    if (colon >= 0) {
+        EXPECT_TRUE(text.at(colon + 3).isLower());
+    }
+    for (const char* english : {"error", "Error", "No such", "denied", "Unknown"})
+        EXPECT_FALSE(text.contains(QLatin1String(english)));
+}
+
+QString Quoted(const QString& name) { return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(name)); }
+
+// A socket file such as a running program leaves in a folder; nobody listens.
+class SocketFile {
+public:
+    explicit SocketFile(const QString& name)
+    {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        if (fd_ < 0 || size_t(path.size()) >= sizeof address.sun_path)
+            return;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+    ~SocketFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool bound() const { return bound_; }
+
+private:
+    int fd_ = -1;
+    bool bound_ = false;
+};
+
+bool IsFifo(const QString& name)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 class StyleFileCommands : public MainWindowFixture {
@@ -317,6 +377,8 @@ TEST_F(StyleFileCommands, LoadFailuresAreToldAndChangeNothing)
         EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
         EXPECT_TRUE(messages[0].text.contains(QFileInfo(name).fileName()))
             << messages[0].text.toStdString();
+        if (StyleFile::IsStyleFileName(name.toStdString()))
+            ExpectSentences(messages[0].text);
     }
 }
 
@@ -379,6 +441,7 @@ TEST_F(StyleFileCommands, SaveFailuresAreToldAndLeaveTheFileOnDiskAsItWas)
         EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
         EXPECT_TRUE(messages[0].text.contains(QFileInfo(name).fileName()))
             << messages[0].text.toStdString();
+        ExpectSentences(messages[0].text);
     }
 }
 
@@ -401,8 +464,9 @@ TEST_F(StyleFileCommands, CharactersOutsideTheCodePageAreWrittenAsQuestionMarksA
         }
         EXPECT_TRUE(bytes.contains("??")) << c.name;
         ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_TRUE(messages[0].text.contains("2")) << messages[0].text.toStdString();
-        EXPECT_TRUE(messages[0].text.contains("?")) << messages[0].text.toStdString();
+        EXPECT_EQ(messages[0].text, QStringLiteral("Стиль сохранён в файл %1.\nВместо 2 символов, которых нет в "
+                                                   "кодировке Windows-1251, записаны знаки «?».")
+                                        .arg(Quoted(path(c.name))));
     }
 }
 
@@ -442,4 +506,233 @@ TEST_F(StyleFileCommands, LoadedStyleWithoutColumnsOrStepStillLetsTheWindowWork)
     EXPECT_TRUE(box.ran());
     EXPECT_LE(printer.jobs.size(), 1u);
     EXPECT_TRUE(messages.empty());
+}
+
+// The two notes of a save tell apart what was changed and why: characters
+// the code page lacks, and text beyond what a length field counts. Counts
+// are declined as a Russian reader says them.
+TEST_F(StyleFileCommands, SaveNotesSayWhatWasChangedAndWhyInDeclinedCounts)
+{
+    struct Case {
+        const char* left;
+        size_t extra; // characters beyond 65535 in the right text
+        const char* notes;
+    };
+    const std::vector<Case> cases = {
+        {"字", 0, "Вместо 1 символа, которого нет в кодировке Windows-1251, записан знак «?»."},
+        {"字字字字字", 0, "Вместо 5 символов, которых нет в кодировке Windows-1251, записаны знаки «?»."},
+        {"", 1, "Надпись в файле стиля вмещает не больше 65535 байт: более длинные надписи обрезаны, "
+                "отброшен 1 символ."},
+        {"", 22, "Надпись в файле стиля вмещает не больше 65535 байт: более длинные надписи обрезаны, "
+                 "отброшено 22 символа."},
+        {"字字", 11, "Вместо 2 символов, которых нет в кодировке Windows-1251, записаны знаки «?».\n"
+                     "Надпись в файле стиля вмещает не больше 65535 байт: более длинные надписи обрезаны, "
+                     "отброшено 11 символов."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes);
+        KXGRID::ListStyle style = KXGRID::StyleAt(0);
+        style.Columns[1].LeftBracket = c.left;
+        style.Columns[1].RightBracket = c.extra ? std::string(65535 + c.extra, 'z') : std::string();
+        KXGRID::PutStyle(style, 0);
+        messages.clear();
+        save(0, path("notes.CTS"));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Стиль сохранён в файл %1.\n").arg(Quoted(path("notes.CTS"))) +
+                                        QString::fromUtf8(c.notes));
+        EXPECT_EQ(QFileInfo(path("notes.CTS")).size(),
+                  qint64(5403 + std::string_view(c.left).size() / 3 + (c.extra ? 65535 : 0)));
+    }
+}
+
+// Cuts at any byte give the one reason, with the file's size and the least
+// size of a record; the table, drop-down and rows stay as they were.
+TEST_F(StyleFileCommands, CutStyleFilesAreRefusedWithOneReason)
+{
+    save(2, path("whole.CTS"));
+    const QByteArray whole = ReadFile(path("whole.CTS"));
+    for (const int size : {13, 14, 15, 16, 22, 5397}) {
+        const QString name = path(QString("cut%1.CTS").arg(size));
+        WriteFile(name, whole.left(size));
+        const State before = state();
+        messages.clear();
+        load(name);
+        EXPECT_EQ(state(), before);
+        ASSERT_EQ(messages.size(), 1u);
+        const QString bytes = QString::fromStdString(CountWithNoun(uint64_t(size), "байт", "байта", "байт"));
+        EXPECT_EQ(messages[0].text, QStringLiteral("Стиль из файла %1 не загружен: файл обрывается раньше конца "
+                                                   "записи стиля (в нём %2, а запись занимает не меньше 5398 байт).")
+                                        .arg(Quoted(name), bytes));
+    }
+}
+
+// FIFOs, sockets and devices are refused at once with the cause; a FIFO
+// with nobody at its other end would otherwise hold the window in open().
+TEST_F(StyleFileCommands, SpecialFilesAreRefusedAtOnceOnLoadAndSave)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.CTS")).constData(), 0644), 0);
+    const SocketFile socket(path("sock.CTS"));
+    ASSERT_TRUE(socket.bound());
+    ASSERT_TRUE(QFile::link("/dev/zero", path("x.CTS")));
+    ASSERT_TRUE(QFile::link("/dev/null", path("null.CTS")));
+    QDir(dir.path()).mkdir("folder.CTS");
+    const QString special = QStringLiteral("это не обычный файл, а канал, сокет или устройство");
+    const QString folder = QStringLiteral("это папка, а не файл");
+    const struct {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {path("pipe.CTS"), special}, {path("sock.CTS"), special}, {path("x.CTS"), special},
+        {path("null.CTS"), special}, {path("folder.CTS"), folder},
+    };
+    selectStyle(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const State before = state();
+        messages.clear();
+        load(c.name);
+        save(3, c.name);
+        EXPECT_EQ(state(), before);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("Стиль из файла %1 не загружен: %2.").arg(Quoted(c.name), c.reason));
+        EXPECT_EQ(messages[1].text, QStringLiteral("Стиль не сохранён в файл %1: %2.").arg(Quoted(c.name), c.reason));
+    }
+    EXPECT_TRUE(IsFifo(path("pipe.CTS")));
+    EXPECT_EQ(QFileInfo(path("x.CTS")).symLinkTarget(), QStringLiteral("/dev/zero"));
+    EXPECT_TRUE(QFileInfo(path("folder.CTS")).isDir());
+    EXPECT_EQ(QDir(path("folder.CTS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+
+    // A device by its own name: a save onto /dev/full must never report
+    // success, nor write there.
+    messages.clear();
+    save(3, QStringLiteral("/dev/full"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Стиль не сохранён в файл «/dev/full»: %1.").arg(special));
+}
+
+// Only the first record's worth of a file is read: a 100 GB sparse file
+// loads the record at its start (and whatever follows is ignored), at the
+// cost of that record alone.
+TEST_F(StyleFileCommands, AHugeSparseStyleFileLoadsTheRecordAtItsStart)
+{
+    save(4, path("style4.CTS"));
+    const QString name = path("huge.CTS");
+    ASSERT_TRUE(QFile::copy(path("style4.CTS"), name));
+    ASSERT_EQ(::truncate(QFile::encodeName(name).constData(), off_t(100) << 30), 0);
+
+    load(name);
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    ASSERT_EQ(KXGRID::StylesCount(), 8);
+    EXPECT_EQ(KXGRID::StyleAt(7), KXGRID::StyleAt(4));
+    EXPECT_EQ(form->Combo1->itemText(7), name);
+    EXPECT_EQ(QFileInfo(name).size(), qint64(100) << 30);
+}
+
+// A name that looks like markup stays a name: in the drop-down, in the
+// messages, and on disk.
+TEST_F(StyleFileCommands, ANameThatLooksLikeMarkupIsUsedAndShownLiterally)
+{
+    const QString name = path("<b>ok<!--.CTS");
+    save(2, name);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QFileInfo(name).size(), 5398);
+    load(name);
+    ASSERT_EQ(form->Combo1->count(), 8);
+    EXPECT_EQ(form->Combo1->itemText(7), name);
+    EXPECT_EQ(KXGRID::StyleAt(7), KXGRID::StyleAt(2));
+
+    WriteFile(name, ReadFile(name).left(100));
+    const State before = state();
+    load(name);
+    EXPECT_EQ(state(), before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Стиль из файла %1 не загружен: файл обрывается раньше конца записи "
+                                               "стиля (в нём 100 байт, а запись занимает не меньше 5398 байт).")
+                                    .arg(Quoted(name)));
+}
+
+namespace {
+
+// Large allocations fail while armed, as they do when the memory is used up;
+// small ones go on, as a message box needs a few.
+thread_local size_t failAllocationsFrom = 0;
+
+class AllocationsFailFrom {
+public:
+    explicit AllocationsFailFrom(size_t bytes) { failAllocationsFrom = bytes; }
+    AllocationsFailFrom(const AllocationsFailFrom&) = delete;
+    AllocationsFailFrom& operator=(const AllocationsFailFrom&) = delete;
+    ~AllocationsFailFrom() { failAllocationsFrom = 0; }
+};
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (failAllocationsFrom != 0 && size >= failAllocationsFrom)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+// Memory running out while a style is read or written is a message, not
+// an abort; the table, drop-down, rows and the file on disk stay whole.
+TEST_F(StyleFileCommands, RunningOutOfMemoryIsToldAndChangesNothing)
+{
+    KXGRID::ListStyle style = KXGRID::StyleAt(1);
+    style.Columns[0].LeftBracket = std::string(60000, 'w');
+    KXGRID::PutStyle(style, 1);
+    save(1, path("wide.CTS"));
+    const QByteArray kept = ReadFile(path("wide.CTS"));
+    ASSERT_GT(kept.size(), 5398 + 60000);
+    ASSERT_TRUE(messages.empty());
+
+    const State before = state();
+    {
+        const AllocationsFailFrom failing(50000);
+        load(path("wide.CTS"));
+        save(1, path("wide.CTS"));
+        save(1, path("wide.txt"));
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(ReadFile(path("wide.CTS")), kept);
+    EXPECT_FALSE(QFileInfo(path("wide.txt")).exists());
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Стиль из файла %1 не загружен: не хватает памяти.").arg(Quoted(path("wide.CTS"))));
+    EXPECT_EQ(messages[1].text,
+              QStringLiteral("Стиль не сохранён в файл %1: не хватает памяти.").arg(Quoted(path("wide.CTS"))));
+    EXPECT_EQ(messages[2].text,
+              QStringLiteral("Стиль не сохранён в файл %1: не хватает памяти.").arg(Quoted(path("wide.txt"))));
+}
+
+// A write that fails halfway (here the file size limit of the process, as a
+// full disk would) leaves the old file whole and no stray file beside it.
+TEST_F(StyleFileCommands, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
+{
+    const QByteArray old(3000, 'o');
+    WriteFile(path("kept.CTS"), old);
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    save(2, path("kept.CTS"));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadFile(path("kept.CTS")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Стиль не сохранён в файл %1: файл слишком велик.").arg(Quoted(path("kept.CTS"))));
 }
