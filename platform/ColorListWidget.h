@@ -27,7 +27,7 @@ namespace colorlist {
  * The widget makes a platform::PictureBox (the surface) and a
  * platform::VScrollBar, lays them out side by side (the scroll bar on the
  * right, one pixel apart, both the full height of the widget), and binds a
- * ::ColorList to them and to a row array of its own (rows()). Everything the
+ * ColorList to them and to a row array of its own (rows()). Everything the
  * list offers is reached through list(): separator, styles, the current
  * style, printing, the wheel switches.
  *

@@ -36,7 +36,7 @@ public:
 
     void Tell(ColorList::ViewChange change) const
     {
-        if (!surface_ || !QAccessible::isActive())
+        if (!surface_)
             return;
         if (change == ColorList::ViewChange::Scroll)
             TellScrolled();

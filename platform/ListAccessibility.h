@@ -25,7 +25,7 @@ namespace colorlist {
  * for the newly highlighted item whenever the highlight moves, and
  * QAccessible::VisibleDataChanged whenever it scrolls.
  *
- * ColorListWidget calls this itself; a program that puts a ::ColorList on a
+ * ColorListWidget calls this itself; a program that puts a ColorList on a
  * bare platform::PictureBox calls it once after ColorList::SetObjects. It
  * sets the list's ColorList::ViewChanged member, which must stay as it is.
  * Either side may be destroyed first: the surface then reports no items, or

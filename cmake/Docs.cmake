@@ -1,0 +1,61 @@
+# The API reference, made by Doxygen from the public headers and the
+# getting-started page:
+#   cmake --build build --target docs        -> build/docs/api/html/index.html
+# The check that every public class and member is documented, with warnings
+# as errors (CI runs it through ctest, or directly):
+#   cmake --build build --target docs-check
+# It covers the headers in COLORLIST_DOCS_CHECKED; set
+# -DCOLORLIST_DOCS_CHECK_ALL=ON to hold every public header to it.
+option(COLORLIST_DOCS_CHECK_ALL "Check every public header for undocumented members" OFF)
+
+find_package(Doxygen QUIET)
+if(NOT DOXYGEN_FOUND)
+  message(STATUS "Doxygen not found: no docs target (apt-get install doxygen)")
+  return()
+endif()
+
+file(GLOB COLORLIST_PUBLIC_HEADERS CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/control/*.h
+  ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/files/*.h)
+set(COLORLIST_DOCS_CHECKED
+  ${PROJECT_SOURCE_DIR}/platform/ColorListWidget.h
+  ${PROJECT_SOURCE_DIR}/platform/ListAccessibility.h)
+if(COLORLIST_DOCS_CHECK_ALL)
+  set(COLORLIST_DOCS_CHECKED ${COLORLIST_PUBLIC_HEADERS})
+endif()
+
+set(COLORLIST_DOCS_PAGE ${PROJECT_SOURCE_DIR}/docs/getting-started.md)
+
+# One Doxyfile per run, from the same template: the reference shows every
+# header, the check only complains.
+function(colorlist_doxyfile out output_dir headers extract_all warn_as_error)
+  list(JOIN headers " " DOXY_INPUT)
+  set(DOXY_INPUT "${COLORLIST_DOCS_PAGE} ${DOXY_INPUT}")
+  set(DOXY_OUTPUT ${output_dir})
+  set(DOXY_EXTRACT_ALL ${extract_all})
+  set(DOXY_WARN_AS_ERROR ${warn_as_error})
+  set(DOXY_STRIP ${PROJECT_SOURCE_DIR})
+  set(DOXY_VERSION ${PROJECT_VERSION})
+  configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${out} @ONLY)
+endfunction()
+
+colorlist_doxyfile(${PROJECT_BINARY_DIR}/docs/Doxyfile ${PROJECT_BINARY_DIR}/docs/api
+  "${COLORLIST_PUBLIC_HEADERS}" YES NO)
+colorlist_doxyfile(${PROJECT_BINARY_DIR}/docs/Doxyfile.check ${PROJECT_BINARY_DIR}/docs/check
+  "${COLORLIST_DOCS_CHECKED}" NO FAIL_ON_WARNINGS)
+
+add_custom_target(docs
+  COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/docs/Doxyfile
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  COMMENT "API reference in ${PROJECT_BINARY_DIR}/docs/api/html"
+  VERBATIM)
+add_custom_target(docs-check
+  COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/docs/Doxyfile.check
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  COMMENT "Every documented public member, warnings as errors"
+  VERBATIM)
+if(COLORLIST_TESTS)
+  add_test(NAME api_reference_documents_every_public_member
+    COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/docs/Doxyfile.check
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endif()
