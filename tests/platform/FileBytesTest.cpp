@@ -4,8 +4,12 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,4 +74,91 @@ TEST(FileBytes, MovingHandsTheBytesOver)
     platform::FileBytes third;
     third = std::move(second);
     EXPECT_EQ(third.View(), expected);
+}
+
+// Only the first limit bytes are read, in both the small and the prepared
+// way; a file shorter than the limit is read whole.
+TEST(FileBytes, AReadStopsAtItsLimit)
+{
+    QTemporaryDir dir;
+    const struct {
+        size_t size;
+        size_t limit;
+    } cases[] = {
+        {0, 10},
+        {100, 10},
+        {100, 100},
+        {100, 1000},
+        {size_t(3) << 20, (size_t(1) << 20) + 3},
+        {size_t(3) << 20, size_t(5) << 20},
+        {size_t(3) << 20, 65536},
+    };
+    for (const auto& c : cases) {
+        const std::string content = Pattern(c.size);
+        platform::RegularFile file = platform::RegularFile::OpenForReading(WriteFile(dir, "limited.bin", content));
+        platform::FileBytes bytes;
+        ASSERT_EQ(bytes.ReadFrom(file, c.limit), 0) << c.size << " " << c.limit;
+        EXPECT_EQ(bytes.View(), std::string_view(content).substr(0, c.limit)) << c.size << " " << c.limit;
+    }
+}
+
+// A 100 GB sparse file costs no more than the bytes asked for.
+TEST(FileBytes, AHugeSparseFileIsReadOnlyUpToTheLimit)
+{
+    QTemporaryDir dir;
+    const std::string path = WriteFile(dir, "huge.bin", "head");
+    ASSERT_EQ(::truncate(path.c_str(), off_t(100) << 30), 0);
+    platform::RegularFile file = platform::RegularFile::OpenForReading(path);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Size(), int64_t(100) << 30);
+    platform::FileBytes bytes;
+    const size_t limit = size_t(32) << 20;
+    ASSERT_EQ(bytes.ReadFrom(file, limit), 0);
+    ASSERT_EQ(bytes.View().size(), limit);
+    EXPECT_EQ(bytes.View().substr(0, 4), "head");
+    EXPECT_EQ(bytes.View().find_first_not_of('\0', 4), std::string_view::npos);
+}
+
+TEST(FileBytes, SpecialFilesAreRefusedAndAClosedFileGivesItsError)
+{
+    platform::FileBytes bytes;
+    EXPECT_EQ(bytes.Read("/dev/zero"), std::optional<std::string>("not a regular file"));
+    platform::RegularFile missing = platform::RegularFile::OpenForReading("/nonexistent/x");
+    EXPECT_EQ(bytes.ReadFrom(missing), ENOENT);
+    EXPECT_TRUE(bytes.View().empty());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define COLORLIST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COLORLIST_ASAN 1
+#endif
+#endif
+
+// A file larger than the memory left is an error code, never an exception
+// or an abort. The address space is narrowed for the test alone.
+TEST(FileBytes, AFileLargerThanTheMemoryLeftGivesENOMEM)
+{
+#ifdef COLORLIST_ASAN
+    GTEST_SKIP() << "the sanitizer's own memory needs the whole address space";
+#else
+    QTemporaryDir dir;
+    const std::string path = WriteFile(dir, "large.bin", "x");
+    ASSERT_EQ(::truncate(path.c_str(), off_t(8) << 30), 0);
+    platform::RegularFile file = platform::RegularFile::OpenForReading(path);
+    ASSERT_TRUE(file.IsOpen());
+
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit narrow = saved;
+    narrow.rlim_cur = rlim_t(4) << 30; // far beyond this test's own needs, far below the file
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &narrow), 0);
+    platform::FileBytes bytes;
+    const int error = bytes.ReadFrom(file);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &saved), 0);
+
+    EXPECT_EQ(error, ENOMEM);
+    EXPECT_TRUE(bytes.View().empty());
+#endif
 }
