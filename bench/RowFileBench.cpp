@@ -1,10 +1,12 @@
-// Loading the big row file into rows, against the limit that any loader
-// must pay: reading the same bytes and finding its line ends. The parse of
-// bytes already in memory is timed on its own too.
+// Loading the big row file into rows as the workbench does, against the
+// floor that any loader must pay: streaming the same bytes through one
+// buffer and counting its line ends. The parse of bytes already in memory is
+// timed on its own too.
 //
 //   bench_rowfile [benchmark flags] [--rowfile=PATH | --lines=N]
 #include "BenchArgs.h"
 #include "RowFileCache.h"
+#include "RowFileSource.h"
 #include "files/RowFile.h"
 
 #include <benchmark/benchmark.h>
@@ -29,14 +31,13 @@ double SecondsSince(Clock::time_point start)
 }
 
 // Only the load is timed; freeing the rows afterwards is not part of it.
-void Parse(benchmark::State& state)
+void Load(benchmark::State& state)
 {
     size_t rowCount = 0;
     for (auto _ : state) {
         std::vector<std::string> rows;
         const auto start = Clock::now();
-        const platform::FileBytes bytes = bench::ReadLikeTheWorkbench(RowFilePath);
-        RowFile::Parse(bytes.View(), rows);
+        bench::LoadRowFile(RowFilePath, rows);
         state.SetIterationTime(SecondsSince(start));
         rowCount = rows.size();
         benchmark::DoNotOptimize(rows.data());
@@ -65,14 +66,12 @@ void ParseOnly(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rowCount);
 }
 
-void ReadAndCountLines(benchmark::State& state)
+void StreamAndCount(benchmark::State& state)
 {
     size_t lines = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const platform::FileBytes bytes = bench::ReadLikeTheWorkbench(RowFilePath);
-        const std::string_view view = bytes.View();
-        lines = static_cast<size_t>(std::count(view.begin(), view.end(), '\n'));
+        lines = bench::StreamAndCountLines(RowFilePath);
         state.SetIterationTime(SecondsSince(start));
         benchmark::DoNotOptimize(lines);
     }
@@ -96,9 +95,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_rowfile: %s\n", e.what());
         return 2;
     }
-    benchmark::RegisterBenchmark("rowfile/parse", Parse)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rowfile/load", Load)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rowfile/parse_only", ParseOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("rowfile/read_count", ReadAndCountLines)
+    benchmark::RegisterBenchmark("rowfile/stream_count", StreamAndCount)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -94,12 +94,4 @@ std::string ReadWholeFile(const std::string& path)
     return bytes;
 }
 
-platform::FileBytes ReadLikeTheWorkbench(const std::string& path)
-{
-    platform::FileBytes bytes;
-    if (const auto error = bytes.Read(path))
-        throw std::runtime_error("cannot read " + path + ": " + *error);
-    return bytes;
-}
-
 } // namespace bench

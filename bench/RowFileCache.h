@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include "platform/FileBytes.h"
 
 #include <string>
 
@@ -20,8 +19,5 @@ std::string CachedRowFile(int32_t lines);
 
 // The whole file in memory; throws std::runtime_error when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
-// The file's bytes read the way the workbench reads a row file; throws when
-// it cannot be read.
-platform::FileBytes ReadLikeTheWorkbench(const std::string& path);
 
 } // namespace bench

@@ -1,35 +1,45 @@
-// Loads the row file once, as the workbench does (the whole file into
-// memory, then parsed into rows), and prints the row count and the peak
-// resident memory of this process as one JSON object, so that it can be set
-// against another loader's peak measured the same way.
+// Loads the row file once in this fresh process, as the workbench's load
+// command reads it, and prints the row count, the time of the load and the
+// peak resident memory of this process as one JSON object, so that it can be
+// set against another loader's peak measured the same way. With --floor it
+// streams the file and counts its lines instead, the floor of a first load.
 //
-//   bench_rowfile_load PATH
-#include "RowFileCache.h"
-#include "files/RowFile.h"
+//   bench_rowfile_load PATH [--floor]
+#include "RowFileSource.h"
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_rowfile_load PATH\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--floor") != 0)) {
+        std::fprintf(stderr, "usage: bench_rowfile_load PATH [--floor]\n");
         return 2;
     }
+    const bool floor = argc == 3;
     std::vector<std::string> rows;
+    size_t count = 0;
+    const auto start = std::chrono::steady_clock::now();
     try {
-        const platform::FileBytes bytes = bench::ReadLikeTheWorkbench(argv[1]);
-        RowFile::Parse(bytes.View(), rows);
+        if (floor) {
+            count = bench::StreamAndCountLines(argv[1]);
+        } else {
+            bench::LoadRowFile(argv[1], rows);
+            count = rows.size();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_rowfile_load: %s\n", e.what());
         return 1;
     }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("{\"rows\": %zu, \"max_rss_kb\": %ld}\n", rows.size(), usage.ru_maxrss);
+    std::printf("{\"rows\": %zu, \"ms\": %.3f, \"max_rss_kb\": %ld}\n", count, ms, usage.ru_maxrss);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "files/Cp1251.h"
 #include "files/Utf8.h"
 
+#include <bitset>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,17 @@ bool IsUsual(char32_t code)
     return Cp1251::FirstCharCode(text) >= 0x80;
 }
 
+// IsUsual of every code point of a two-byte form, looked up once.
+const std::bitset<0x800>& UsualTwoByte()
+{
+    static const std::bitset<0x800> usual = [] {
+        std::bitset<0x800> bits;
+        for (char32_t code = 0x80; code < 0x800; ++code) bits[code] = IsUsual(code);
+        return bits;
+    }();
+    return usual;
+}
+
 } // namespace
 
 Evidence& Evidence::operator+=(const Evidence& other)
@@ -38,30 +50,48 @@ bool StartsWithByteOrderMark(std::string_view text) { return text.substr(0, 3) =
 Evidence Survey(std::string_view text)
 {
     Evidence evidence;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < size) {
         // Most of a row file is ASCII: skip it a word at a time.
-        while (text.size() - i >= 8) {
+        while (size - i >= 8) {
             uint64_t w;
-            std::memcpy(&w, text.data() + i, sizeof w);
+            std::memcpy(&w, data + i, sizeof w);
             if (w & HighBits) break;
             i += 8;
         }
-        if (i >= text.size()) break;
-        if (static_cast<unsigned char>(text[i]) < 0x80u) {
+        if (i >= size) break;
+        const unsigned char lead = data[i];
+        if (lead < 0x80u) {
             ++i;
-            continue;
-        }
-        const Utf8::Char c = Utf8::DecodeFirst(text.substr(i));
-        if (c.ok) {
-            ++evidence.validSequences;
-            // Cyrillic letters are nearly all a Russian file holds: no
-            // table look-up for them.
-            if ((c.code >= 0x0410u && c.code <= 0x044Fu) || IsUsual(c.code)) ++evidence.usualCharacters;
-        } else {
+        } else if (lead < 0xC2u) {
+            // A continuation byte with no lead, or the lead of an overlong form.
             ++evidence.invalidBytes;
+            ++i;
+        } else if (lead < 0xE0u) {
+            // Two-byte forms, Cyrillic among them, decided here: most
+            // non-ASCII bytes of a Russian file, in either encoding, end up
+            // in this branch.
+            if (i + 1 < size && (data[i + 1] & 0xC0u) == 0x80u) {
+                ++evidence.validSequences;
+                const char32_t code = static_cast<char32_t>(((lead & 0x1Fu) << 6) | (data[i + 1] & 0x3Fu));
+                if (UsualTwoByte()[code]) ++evidence.usualCharacters;
+                i += 2;
+            } else {
+                ++evidence.invalidBytes;
+                ++i;
+            }
+        } else {
+            const Utf8::Char c = Utf8::DecodeFirst(text.substr(i));
+            if (c.ok) {
+                ++evidence.validSequences;
+                if (IsUsual(c.code)) ++evidence.usualCharacters;
+            } else {
+                ++evidence.invalidBytes;
+            }
+            i += c.length;
         }
-        i += c.length;
     }
     return evidence;
 }
@@ -72,6 +102,14 @@ Evidence SurveyFile(std::string_view text)
     Evidence evidence = Survey(mark ? text.substr(3) : text);
     evidence.byteOrderMark = mark;
     return evidence;
+}
+
+bool DecidedWhatever(const Evidence& evidence, uint64_t bytesLeft)
+{
+    if (evidence.byteOrderMark) return true;
+    // Every two bytes left could at best be one more valid sequence.
+    const uint64_t mostValid = evidence.validSequences + bytesLeft / 2;
+    return evidence.invalidBytes * ValidPerInvalid > mostValid;
 }
 
 Kind Decide(const Evidence& evidence)

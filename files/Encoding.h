@@ -47,4 +47,8 @@ Evidence SurveyFile(std::string_view text);
 
 Kind Decide(const Evidence& evidence);
 
+// True when no bytesLeft more bytes could change what Decide says, so
+// that they need not be surveyed.
+bool DecidedWhatever(const Evidence& evidence, uint64_t bytesLeft);
+
 } // namespace Encoding

@@ -339,12 +339,20 @@ constexpr unsigned MostThreads = 8;
 constexpr size_t ChunksPerThread = 4;
 constexpr size_t DefaultBuffer = size_t{2} << 20;
 
+// A small file needs no more than its size (and a byte to see its end).
+size_t BufferSize(size_t wanted, uint64_t sizeHint)
+{
+    if (wanted) return wanted;
+    if (sizeHint > 0 && sizeHint < DefaultBuffer) return static_cast<size_t>(sizeHint) + 1;
+    return DefaultBuffer;
+}
+
 // One reading of the whole source, in pieces that end after a complete item.
 class PieceReader {
 public:
     PieceReader(const ReadAt& source, uint64_t sizeHint, const Pieces& pieces, Workers& workers)
         : source_(source), sizeHint_(sizeHint), workers_(workers),
-          buffer_(std::max<size_t>(pieces.bufferBytes ? pieces.bufferBytes : DefaultBuffer, 1)),
+          buffer_(BufferSize(pieces.bufferBytes, sizeHint)),
           chunkBytes_(pieces.chunkBytes)
     {
     }
@@ -410,7 +418,8 @@ private:
         const size_t chunkBytes =
             chunkBytes_ ? chunkBytes_ : piece.size() / (workers_.Count() * ChunksPerThread) + 1;
         std::vector<Chunk> chunks = CutAtItemEnds(piece, chunkBytes);
-        workers_.Run(chunks.size(), [&](size_t i) { Survey(piece, chunks[i]); });
+        const bool encodingKnown = KnownToBeWindows1251(piece.size());
+        workers_.Run(chunks.size(), [&](size_t i) { Survey(piece, chunks[i], encodingKnown); });
 
         Encoding::Evidence evidence;
         bool anyQuote = false;
@@ -445,11 +454,24 @@ private:
         for (const Chunk& c : chunks) replaced_ += c.replaced;
     }
 
-    static void Survey(std::string_view piece, Chunk& chunk)
+    // Windows-1251 whatever the rest of the file holds: its encoding need not
+    // be looked at any more (a Windows-1251 file is known after its first
+    // piece, a UTF-8 file never before its end).
+    bool KnownToBeWindows1251(size_t pieceBytes) const
+    {
+        if (fixed_) return *fixed_ == Encoding::Kind::Windows1251;
+        const uint64_t seen = consumed_ + pieceBytes;
+        const uint64_t left = sizeHint_ > seen ? sizeHint_ - seen : 0;
+        return Encoding::Decide(total_) == Encoding::Kind::Windows1251 && Encoding::DecidedWhatever(total_, left) &&
+               consumed_ < sizeHint_;
+    }
+
+    static void Survey(std::string_view piece, Chunk& chunk, bool encodingKnown)
     {
         const PlainItems items = CountPlainItems(piece.data(), chunk.begin, chunk.end);
         chunk.items = items.count;
         chunk.hasQuote = items.quote;
+        if (encodingKnown) return;
         // A chunk ends with an ASCII byte, so no UTF-8 sequence runs across
         // chunks: their counts add up to the piece's.
         chunk.evidence = Encoding::Survey(piece.substr(chunk.begin, chunk.end - chunk.begin));
