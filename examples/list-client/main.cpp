@@ -1,15 +1,12 @@
-// A small program that shows a list with the ColorList component: it builds
-// one style through CreateStyle, AddStyleColors and AddItemStyle, shows a few
-// rows and reports clicks on them.
+// A small program that shows a list with the ColorList widget: one style of
+// three columns, a few rows, and the clicked row in a label.
 //
-// Run with --smoke to click the first row by program and exit with 0 when the
-// Click event arrived (used by the project's checks).
-#include "control/ColorList.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
+// Run with --smoke to click the fourth row with a real mouse release and
+// exit with 0 when clicked(row, column) named it (used by the project's
+// checks).
+#include <colorlist/ColorListWidget.h>
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -20,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-const std::string Sep = "|";
 
 std::vector<std::string> Planets()
 {
@@ -39,6 +34,17 @@ void BuildStyle(ColorList& list)
     list.AddItemStyle(2, false, 0x000080, false, false, true, "", " days", 200);
 }
 
+// A left-button release in the middle of a row, as the mouse makes it.
+void ReleaseOnRow(colorlist::ColorListWidget& view, int row)
+{
+    const int height = int(view.list().ShownItemHeight());
+    const QPointF at(20, (row - view.list().TopItem()) * height + height / 2);
+    QWidget& surface = view.surface();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, surface.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&surface, &release);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,45 +54,32 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("ColorList client"));
-    auto* picture = new platform::PictureBox;
-    auto* scroll = new platform::VScrollBar;
+    auto* view = new colorlist::ColorListWidget;
     auto* status = new QLabel(QStringLiteral("Click a planet"));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(1);
-    row->addWidget(picture, 1);
-    row->addWidget(scroll);
     auto* column = new QVBoxLayout(&window);
-    column->addLayout(row, 1);
+    column->addWidget(view, 1);
     column->addWidget(status);
-    window.resize(360, 220);
 
-    std::vector<std::string> rows = Planets();
-    ColorList list;
-    list.ColsSeparator(Sep);
-    list.SetObjects(*picture, *scroll);
-    list.SetArray(rows);
-    BuildStyle(list);
-    list.CurrentStyle(0);
-    list.Start();
+    view->list().ColsSeparator("|");
+    BuildStyle(view->list());
+    view->setRows(Planets());
 
-    bool clicked = false;
-    list.Click = [&](int32_t index, uint8_t column) {
-        clicked = true;
+    int clickedRow = -1;
+    QObject::connect(view, &colorlist::ColorListWidget::clicked, [&](int row, int columnIndex) {
+        clickedRow = row;
         status->setText(QStringLiteral("%1, column %2")
-                            .arg(QString::fromStdString(rows[size_t(index)]))
-                            .arg(column));
-    };
+                            .arg(QString::fromStdString(view->rows()[size_t(row)]))
+                            .arg(columnIndex));
+    });
 
+    window.resize(360, 220);
     window.show();
     if (!smoke)
         return app.exec();
 
     QTimer::singleShot(0, [&] {
-        const QPointF at(20, 5);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
-        app.exit(clicked ? 0 : 1);
+        ReleaseOnRow(*view, 3);
+        app.exit(clickedRow == 3 ? 0 : 1);
     });
     return app.exec();
 }
