@@ -130,6 +130,7 @@ ServerKeychain $etc/ssl
 AccessLog $dir/log/access_log
 ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
+Printcap $dir/printcap
 DataDir /usr/share/cups
 DocumentRoot /usr/share/cups/doc-root
 FileDevice No

@@ -59,6 +59,7 @@ ServerKeychain $sys/etc/ssl
 AccessLog $sys/log/access_log
 ErrorLog $sys/log/error_log
 PageLog $sys/log/page_log
+Printcap $sys/printcap
 FileDevice No
 SystemGroup root
 EOF
@@ -99,7 +100,7 @@ snapshot() { # file
     echo "# user lpoptions"; cat "$user_home/.cups/lpoptions" 2>/dev/null || true
     echo "# machine files"
     for f in /etc/cups/printers.conf /etc/cups/classes.conf /etc/cups/lpoptions /etc/cups/client.conf \
-             /etc/cups/cups-pdf.conf /etc/cups/cupsd.conf /etc/cups/cups-files.conf; do
+             /etc/cups/cups-pdf.conf /etc/cups/cupsd.conf /etc/cups/cups-files.conf /run/cups/printcap /etc/printcap; do
       "${as_root[@]}" sha256sum "$f" 2>/dev/null || echo "absent $f"
     done
     echo "# user's cups-pdf folder"; ls -A "$user_home/PDF" 2>/dev/null || true
@@ -116,7 +117,8 @@ if [ -z "${COLORLIST_CUPS_PDF_OUT:-}" ] || [ -z "${CUPS_SERVER:-}" ]; then
   cups_dir=$(mktemp -d)
   eval "$(bash scripts/start-cups.sh "$cups_dir")" || fail "the private print system did not come up"
 fi
-pdfs_before=$(ls "$COLORLIST_CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)
+count_pdfs() { find "$COLORLIST_CUPS_PDF_OUT" -maxdepth 1 -name '*.pdf' | wc -l; }
+pdfs_before=$(count_pdfs)
 
 # The printing tests: the printer unit tests (the one through CUPS among
 # them) and the workbench's print button.
@@ -127,7 +129,7 @@ grep -q 'PagePrinterSystem.PrintsThroughTheDefaultPdfQueue' "$tmp/ctest.log" ||
 ! grep -qi 'skipped' "$tmp/ctest.log" || fail "a printer test was skipped: $(grep -i skipped "$tmp/ctest.log")"
 BUILD_DIR="$build" bash scripts/system-tests/print.sh >"$tmp/print.log" 2>&1 ||
   fail "the print test failed: $(tail -n 20 "$tmp/print.log")"
-pdfs_after=$(ls "$COLORLIST_CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)
+pdfs_after=$(count_pdfs)
 [ "$pdfs_after" -ge $((pdfs_before + 3)) ] ||
   fail "the private cups-pdf queue wrote $((pdfs_after - pdfs_before)) files, not at least 3"
 
