@@ -34,12 +34,34 @@ int32_t Position(float value) { return KXGRID::RoundToInt32(double(value)); }
 
 } // namespace
 
+// A surface or scroll bar that is destroyed first has told the control
+// (OnSurfaceGone, OnScrollBarGone), which then no longer holds it: what it
+// still holds is alive.
 ColorList::~ColorList()
 {
     if (CList_)
         CList_->SetEvents(nullptr);
     if (ScrollBar_)
         ScrollBar_->SetEvents(nullptr);
+}
+
+// Without its surface the list shows nothing, so its scroll bar has
+// nothing to move either: the control lets go of both, and is unbound until
+// the next SetObjects.
+void ColorList::OnSurfaceGone(KXGRID::Surface& surface)
+{
+    if (CList_ != &surface)
+        return;
+    CList_ = nullptr;
+    ForgetDrag();
+    if (ScrollBar_)
+        ScrollBar_->SetEvents(nullptr); // OnScrollBarGone forgets it
+}
+
+void ColorList::OnScrollBarGone(KXGRID::ScrollBar& scrollBar)
+{
+    if (ScrollBar_ == &scrollBar)
+        ScrollBar_ = nullptr;
 }
 
 // ---- Binding and state -------------------------------------------------
@@ -143,14 +165,26 @@ void ColorList::Start()
         return;
     CList_->AutoRedraw(true);
     CList_->ScaleMode(KXGRID::ScalePixels);
-    // Without rows there is nothing to scroll to.
-    ScrollBar_->Max(std::max(UpperBound(), 0));
+    // The design's last row index would scroll into empty space: the step
+    // count of the current style reaches every row and no further. Without
+    // a style there are no steps, and the last index is all there is.
+    if (StyleExists(CurrentStyle_))
+        UpdateScrollMax();
+    else
+        ScrollBar_->Max(std::max(UpperBound(), 0)); // without rows nothing to scroll to
 }
 
 void ColorList::Refresh()
 {
     if (!Bound())
         return;
+    // Rows added or taken away by the owner since the range was set must
+    // become reachable, or stop being scrolled to. Set before the redraw:
+    // a smaller range moves the value, which redraws by itself.
+    if (StyleExists(CurrentStyle_) && RowArray_ && RowArray_->size() != ScrollRows_)
+        UpdateScrollMax();
+    if (!Bound())
+        return; // the Scroll receiver may have destroyed the surface or the bar
     CList_->Cls();
     RedrawList();
 }
@@ -166,6 +200,7 @@ void ColorList::UpdateScrollMax()
 {
     const int32_t steps =
         HasRows() ? KXGRID::StepCount(CurrentStyle_, UpperBound()).value_or(0) : 0;
+    ScrollRows_ = RowArray_ ? RowArray_->size() : 0;
     ScrollBar_->Max(steps);
 }
 
@@ -270,11 +305,23 @@ void ColorList::OnKeyPress(int16_t keyAscii)
         Raise(KeyPress, index);
 }
 
+// A mend of the design, which takes the grip at the first move with the
+// button held, where a quick drag is already past it: the grip is taken
+// where the left button goes down.
+void ColorList::OnMouseDown(int16_t button, int16_t, float x, float)
+{
+    if (button != 1 || Dragging_ || !CanDraw())
+        return;
+    DragColumn_ = KXGRID::BoundaryAt(Position(x), CurrentStyle_);
+    GripHeld_ = DragColumn_ >= 0;
+}
+
 void ColorList::OnMouseMove(int16_t button, int16_t, float x, float y)
 {
     if (!CanDraw())
         return;
-    if (!Dragging_) {
+    // While a boundary is dragged, or its drag is starting, nothing hovers.
+    if (!Dragging_ && !(GripHeld_ && button == 1)) {
         const int32_t item =
             KXGRID::HighlightAt(*CList_, Position(y), Rows(), Separator_, CurrentStyle_, ScrollBar_->Value());
         if (item >= 0) {
@@ -292,20 +339,20 @@ void ColorList::FollowButton(int16_t button, int32_t x)
     if (!CanDraw())
         return;
     if (button == 0 && !Dragging_) {
+        GripHeld_ = false; // the release went elsewhere
         const bool onGrip = KXGRID::BoundaryAt(x, CurrentStyle_) >= 0;
         CList_->MousePointer(onGrip ? KXGRID::PointerSizeWE : KXGRID::PointerDefault);
     } else if (button == 0) {
-        // The button went up during the drag: the boundary settles here and
-        // the list is drawn into the persistent image again.
-        KXGRID::SetTabStop(uint8_t(DragColumn_), x, CurrentStyle_);
-        DragColumn_ = -1;
-        CList_->Cls();
-        RedrawList();
-        Dragging_ = false;
+        // The release was not reported: the drag ends here.
+        EndDrag(x);
     } else if (button == 1 && !Dragging_) {
-        DragColumn_ = KXGRID::BoundaryAt(x, CurrentStyle_);
-        if (DragColumn_ >= 0)
-            Dragging_ = true;
+        // The first move with the button held on a grip starts the drag,
+        // wherever it lands; a press elsewhere starts none.
+        if (!GripHeld_)
+            return;
+        GripHeld_ = false;
+        Dragging_ = true;
+        FollowButton(button, x);
     } else if (button == 1) {
         // Live pictures go to the screen only, so the persistent image keeps
         // the list as it was until the drag ends.
@@ -317,10 +364,45 @@ void ColorList::FollowButton(int16_t button, int32_t x)
     }
 }
 
+void ColorList::EndDrag(int32_t x)
+{
+    // A boundary never settles off the surface, where it could not be
+    // seen or taken again.
+    const int32_t right = std::max(Position(CList_->ScaleWidth()) - 1, 0);
+    KXGRID::SetTabStop(uint8_t(DragColumn_), std::clamp(x, 0, right), CurrentStyle_);
+    DragColumn_ = -1;
+    CList_->Cls();
+    RedrawList();
+    Dragging_ = false;
+}
+
+void ColorList::ForgetDrag()
+{
+    Dragging_ = false;
+    GripHeld_ = false;
+    DragColumn_ = -1;
+}
+
+bool ColorList::OnSurface(int32_t x, int32_t y) const
+{
+    return x >= 0 && y >= 0 && x < Position(CList_->ScaleWidth()) && y < Position(CList_->ScaleHeight());
+}
+
 void ColorList::OnMouseUp(int16_t button, int16_t, float x, float y)
 {
-    // A release after a drag is no click; the drag ends with the next move.
-    if (button != 1 || Dragging_ || !CanDraw())
+    if (button != 1 || !CanDraw())
+        return;
+    GripHeld_ = false;
+    // A mend of the design, where the drag went on until the next move: a
+    // release outside the surface is followed by none. The drag ends here,
+    // and a drag is never a click.
+    if (Dragging_) {
+        EndDrag(Position(x));
+        return;
+    }
+    // Only an item that is shown can be clicked: not one below the
+    // surface's bottom, nor one beside the surface.
+    if (!OnSurface(Position(x), Position(y)))
         return;
     const std::string s =
         KXGRID::ItemAt(*CList_, Position(y), Rows(), CurrentStyle_, ScrollBar_->Value(), True16);

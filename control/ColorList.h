@@ -19,9 +19,13 @@ public:
     ColorList(const ColorList&) = delete;
     ColorList& operator=(const ColorList&) = delete;
     // Stops listening to the surface and the scroll bar, so that their later
-    // notifications reach no destroyed control; they must therefore outlive
-    // it (as the owner's windows do). The wheel hooks stay as the owner left
-    // them: switching them off is the owner's job.
+    // notifications reach no destroyed control. The control and its surface
+    // and scroll bar may be destroyed in any order: one that goes first tells
+    // the control, which forgets it (without its surface it lets go of the
+    // scroll bar too) and then draws and reports nothing until the next
+    // SetObjects. The wheel hooks stay as the owner left them: switching them
+    // off is the owner's job (a destroyed surface or bar takes its own hook
+    // away).
     ~ColorList() override;
 
     // Events, raised synchronously from the input handlers; a receiver may
@@ -33,7 +37,8 @@ public:
     std::function<void(int32_t TopIndex)> Scroll;
 
     // Binds the surface and the scroll bar and takes over their
-    // notifications; nothing is drawn.
+    // notifications; nothing is drawn. A surface or bar serves one control:
+    // binding it to another makes this one forget it.
     void SetObjects(KXGRID::Surface& Pic, KXGRID::ScrollBar& Scrl);
     void ColsSeparator(const std::string& Separator);
     const std::string& ColsSeparator() const;
@@ -48,8 +53,13 @@ public:
     // The control refers to the owner's array itself and sees every later
     // resize and refill; the owner keeps it alive.
     void SetArray(std::vector<std::string>& v);
+    // Persistent drawing, pixels, and (a mend of the design, which sets the
+    // last row's index) ScrollBar.Max = the current style's step count.
     void Start();
     int32_t TopItem() const;
+    // Redraws at the scroll bar's value; when the owner has changed the
+    // number of rows since the scroll range was last set, ScrollBar.Max
+    // first becomes the current style's step count for them.
     void Refresh();
     int32_t StyleCount() const;
     // The style table never shrinks (indices must stay valid for the whole
@@ -97,15 +107,24 @@ private:
     // Surface notifications.
     void OnKeyDown(int16_t keyCode, int16_t shift) override;
     void OnKeyPress(int16_t keyAscii) override;
+    void OnMouseDown(int16_t button, int16_t shift, float x, float y) override;
     void OnMouseMove(int16_t button, int16_t shift, float x, float y) override;
     void OnMouseUp(int16_t button, int16_t shift, float x, float y) override;
     void OnResize() override;
+    void OnSurfaceGone(KXGRID::Surface& surface) override;
     // Scroll bar notifications.
     void OnChange() override;
     void OnScroll() override;
+    void OnScrollBarGone(KXGRID::ScrollBar& scrollBar) override;
 
     // The mouse-move steps after the hover: pointer shape and column drag.
     void FollowButton(int16_t button, int32_t x);
+    // The drag is over: the boundary settles at x, drawn into the
+    // persistent image.
+    void EndDrag(int32_t x);
+    void ForgetDrag();
+    // x and y lie on the surface.
+    bool OnSurface(int32_t x, int32_t y) const;
     void RedrawList();
     void NotifyViewChanged(ViewChange change);
     void UpdateLargeChange();
@@ -130,4 +149,9 @@ private:
     int32_t SelectedSlot_ = 0;
     bool Dragging_ = false;
     int32_t DragColumn_ = 0;
+    // The left button went down on the grip of DragColumn_ and is held: the
+    // next move with it starts the drag.
+    bool GripHeld_ = false;
+    // The number of rows ScrollBar.Max was last set for.
+    size_t ScrollRows_ = 0;
 };

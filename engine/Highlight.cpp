@@ -6,6 +6,7 @@
 #include "Rows.h"
 #include "Style.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <string_view>
@@ -57,6 +58,48 @@ float TextLineHeight(Surface& surface, const std::vector<std::string>& rows)
     return rows.empty() ? 0.0f : surface.TextHeight(rows[0]);
 }
 
+// PageUp, PageDown, Home and End: the selected item moves by the visible
+// page (the slots that fit wholly, at least one) or to the first or the last
+// item, and the list scrolls by as few whole groups as bring it onto the
+// page, as far as the scroll bar's range allows. False when nothing is
+// selected that could move.
+bool MoveToPageItem(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t& SelectedSlot,
+                    const std::vector<std::string>& rows, int32_t StyleIndex)
+{
+    const uint8_t lines = ItemLines(StyleIndex);
+    const int64_t E = RoundToInt32(double(float(lines) * TextLineHeight(surface, rows)));
+    if (E <= 0 || lines == 0 || rows.empty())
+        return false;
+    const int64_t p = StepLines(StyleIndex) / lines;
+    const int64_t k = std::max<int64_t>(int64_t(RoundToInt32(double(surface.ScaleHeight()))) / E - 1, 0);
+    const int64_t lastIndex = int64_t(rows.size()) - 1;
+    const int64_t v = scrollBar.Value();
+    const int64_t selected = p * v + SelectedSlot;
+
+    int64_t target = 0;
+    switch (KeyCode) {
+    case VK_NEXT: target = selected + k + 1; break;
+    case VK_PRIOR: target = selected - (k + 1); break;
+    case VK_HOME: target = 0; break;
+    default: target = lastIndex; break;
+    }
+    target = std::clamp<int64_t>(target, 0, lastIndex);
+
+    // The fewest whole groups that put the target on the page.
+    int64_t w = v;
+    if (p > 0) {
+        if (target < p * v)
+            w = target / p;
+        else if (target > p * v + k)
+            w = (target - k + p - 1) / p;
+        w = std::clamp<int64_t>(w, scrollBar.Min(), std::max(scrollBar.Min(), scrollBar.Max()));
+    }
+    if (w != v)
+        scrollBar.Value(int32_t(w)); // redraws the list before it returns
+    SelectedSlot = int32_t(std::clamp<int64_t>(target - p * int64_t(scrollBar.Value()), 0, k));
+    return true;
+}
+
 } // namespace
 
 int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
@@ -71,7 +114,11 @@ int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>&
         return -1;
     const double p = ItemsPerStep(StyleIndex);
     const double target = RoundHalfEven(p * double(v) + double(*slot));
-    if (!IsRow(target, rows) || target > double(INT32_MAX) || target == double(HighlightItem))
+    // A mend of the design: the item still highlighted is left alone only
+    // while its band is on the surface. A redraw forgets the band (slot -1),
+    // and the pointer coming back to that item highlights it again.
+    if (!IsRow(target, rows) || target > double(INT32_MAX)
+        || (target == double(HighlightItem) && *slot == HighlightSlot))
         return -1;
 
     const ListStyle& style = StyleAt(StyleIndex);
@@ -94,7 +141,10 @@ void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t&
 {
     const float H = TextLineHeight(surface, rows);
     const uint8_t lines = ItemLines(StyleIndex);
-    if (KeyCode == VK_UP) {
+    if (KeyCode == VK_PRIOR || KeyCode == VK_NEXT || KeyCode == VK_HOME || KeyCode == VK_END) {
+        if (!MoveToPageItem(surface, scrollBar, KeyCode, SelectedSlot, rows, StyleIndex))
+            return;
+    } else if (KeyCode == VK_UP) {
         if (SelectedSlot > 0)
             --SelectedSlot;
         else if (scrollBar.Value() > scrollBar.Min())

@@ -62,18 +62,42 @@ public:
     virtual void FontUnderline(int16_t on) = 0;
 };
 
+class Surface;
+class ScrollBar;
+
 // Raw input of a picture surface, in the platform's values: Windows virtual
 // key codes (Up 38, Down 40), typed characters (Enter 13, Space 32), mouse
 // buttons 1 left, 2 right, 4 middle (summed when several are down), positions
 // in the surface's current unit.
+//
+// Lifetimes: a receiver hears one surface at a time, and the two may be
+// destroyed in either order. A surface that goes first, or that SetEvents
+// gives to another receiver, tells its receiver through OnSurfaceGone; a
+// receiver that goes first is let go by this base class's destructor.
 class SurfaceEvents {
 public:
-    virtual ~SurfaceEvents() = default;
+    SurfaceEvents() = default;
+    // A copy hears no surface: the link belongs to the original.
+    SurfaceEvents(const SurfaceEvents&) {}
+    SurfaceEvents& operator=(const SurfaceEvents&) { return *this; }
+    virtual ~SurfaceEvents();
+
     virtual void OnKeyDown(int16_t keyCode, int16_t shift) = 0;
     virtual void OnKeyPress(int16_t keyAscii) = 0;
+    // A button went down over the surface: button is the one pressed.
+    virtual void OnMouseDown(int16_t /*button*/, int16_t /*shift*/, float /*x*/, float /*y*/) {}
     virtual void OnMouseMove(int16_t button, int16_t shift, float x, float y) = 0;
+    // button is the one released. The surface reports the release of a press
+    // made over it even when the pointer has left it meanwhile.
     virtual void OnMouseUp(int16_t button, int16_t shift, float x, float y) = 0;
     virtual void OnResize() = 0;
+    // The surface no longer reports here (it is being destroyed, or reports
+    // to another receiver now): the receiver must not use it from now on.
+    virtual void OnSurfaceGone(Surface& /*surface*/) {}
+
+private:
+    friend class Surface;
+    Surface* source_ = nullptr;
 };
 
 // The picture box the list is drawn on.
@@ -96,17 +120,36 @@ public:
 
     // The window the wheel hook attaches to.
     virtual WheelWindow* hWnd() = 0;
-    // Who receives the surface's key, mouse and resize notifications.
+    // Who receives the surface's key, mouse and resize notifications; the
+    // previous receiver, if another, is told OnSurfaceGone. Implementations
+    // keep the receiver through Relink, and call Relink(stored, nullptr)
+    // first thing in their destructor.
     virtual void SetEvents(SurfaceEvents* events) = 0;
+
+protected:
+    // Points stored at next and keeps the link both ways (see SurfaceEvents).
+    void Relink(SurfaceEvents*& stored, SurfaceEvents* next);
 };
 
+// Lifetimes as for SurfaceEvents: a receiver hears one scroll bar at a time,
+// and either may be destroyed first.
 class ScrollBarEvents {
 public:
-    virtual ~ScrollBarEvents() = default;
+    ScrollBarEvents() = default;
+    ScrollBarEvents(const ScrollBarEvents&) {}
+    ScrollBarEvents& operator=(const ScrollBarEvents&) { return *this; }
+    virtual ~ScrollBarEvents();
+
     // After each new Value, also one written by code, before the write returns.
     virtual void OnChange() = 0;
     // While the thumb is dragged.
     virtual void OnScroll() = 0;
+    // The scroll bar no longer reports here: it must not be used from now on.
+    virtual void OnScrollBarGone(ScrollBar& /*scrollBar*/) {}
+
+private:
+    friend class ScrollBar;
+    ScrollBar* source_ = nullptr;
 };
 
 // The vertical scroll bar beside the surface. Its range is 32-bit: a list
@@ -125,8 +168,65 @@ public:
     virtual void LargeChange(int32_t value) = 0;
 
     virtual WheelWindow* hWnd() = 0;
+    // As Surface::SetEvents, with OnScrollBarGone.
     virtual void SetEvents(ScrollBarEvents* events) = 0;
+
+protected:
+    void Relink(ScrollBarEvents*& stored, ScrollBarEvents* next);
 };
+
+// ---- The links between the surface or scroll bar and its receiver ---------
+
+inline SurfaceEvents::~SurfaceEvents()
+{
+    // Gone first: the surface must not call here any more. Cleared before
+    // SetEvents, so that no notification reaches this half-destroyed object.
+    if (Surface* source = source_) {
+        source_ = nullptr;
+        source->SetEvents(nullptr);
+    }
+}
+
+inline void Surface::Relink(SurfaceEvents*& stored, SurfaceEvents* next)
+{
+    SurfaceEvents* previous = stored;
+    if (previous == next)
+        return;
+    // A receiver hears one surface: its old one lets it go first.
+    if (next && next->source_ && next->source_ != this)
+        next->source_->SetEvents(nullptr);
+    stored = next;
+    if (next)
+        next->source_ = this;
+    if (previous && previous->source_ == this) {
+        previous->source_ = nullptr;
+        previous->OnSurfaceGone(*this);
+    }
+}
+
+inline ScrollBarEvents::~ScrollBarEvents()
+{
+    if (ScrollBar* source = source_) {
+        source_ = nullptr;
+        source->SetEvents(nullptr);
+    }
+}
+
+inline void ScrollBar::Relink(ScrollBarEvents*& stored, ScrollBarEvents* next)
+{
+    ScrollBarEvents* previous = stored;
+    if (previous == next)
+        return;
+    if (next && next->source_ && next->source_ != this)
+        next->source_->SetEvents(nullptr);
+    stored = next;
+    if (next)
+        next->source_ = this;
+    if (previous && previous->source_ == this) {
+        previous->source_ = nullptr;
+        previous->OnScrollBarGone(*this);
+    }
+}
 
 // The printer, in twips. A job runs from the first NewPage to EndDoc.
 class Printer : public Canvas {

@@ -22,7 +22,9 @@ void HookScroll(WheelWindow* window);
 void UnhookScroll(WheelWindow* window);
 
 // The hooked windows' wheel procedure. A wheel message carries the signed
-// delta in the high half of wParam. Returns nonzero when the window's own
+// delta in the high half of wParam, 120 a notch: a delta of exactly one
+// notch acts at once, smaller ones (fine-grained wheels) add up per window
+// until they make a notch, several notches in one message act not at all. Returns nonzero when the window's own
 // wheel handling must not run as well (the scroll bar moves by exactly one
 // line per notch while hooked).
 int32_t WheelProc(WheelWindow* window, uint32_t message, int32_t wParam, int32_t lParam);

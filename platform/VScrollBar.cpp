@@ -26,6 +26,8 @@ VScrollBar::VScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
 
 VScrollBar::~VScrollBar()
 {
+    // The receiver forgets this bar before any of it goes.
+    Relink(events_, nullptr);
     // The engine must not keep a hook on a window that is gone.
     if (KXGRID::ScrollWnd == this)
         KXGRID::UnhookScroll(this);
@@ -73,7 +75,7 @@ void VScrollBar::LargeChange(int32_t v) { setPageStep(v); }
 
 KXGRID::WheelWindow* VScrollBar::hWnd() { return this; }
 
-void VScrollBar::SetEvents(KXGRID::ScrollBarEvents* events) { events_ = events; }
+void VScrollBar::SetEvents(KXGRID::ScrollBarEvents* events) { Relink(events_, events); }
 
 void VScrollBar::InstallWheelHook()
 {

@@ -27,12 +27,23 @@ int16_t WheelHook::MessageDelta(int angleDeltaY)
                               int(std::numeric_limits<int16_t>::max())));
 }
 
+int WheelHook::AngleDelta(QPoint angleDelta, QPoint pixelDelta)
+{
+    if (angleDelta.y() != 0 || pixelDelta.y() == 0)
+        return angleDelta.y();
+    // Only pixels: as far as a notch scrolls a view, three lines of about
+    // twenty pixels, counts as a notch.
+    const long long units = (long long)pixelDelta.y() * PixelUnits;
+    return int(std::clamp<long long>(units, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 bool WheelHook::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != target_ || event->type() != QEvent::Wheel)
         return false;
     const auto* wheel = static_cast<QWheelEvent*>(event);
-    const int32_t wParam = KXGRID::MakeLong(0, MessageDelta(wheel->angleDelta().y()));
+    const int32_t wParam =
+        KXGRID::MakeLong(0, MessageDelta(AngleDelta(wheel->angleDelta(), wheel->pixelDelta())));
     const int32_t result = KXGRID::WheelProc(window_, KXGRID::WM_MOUSEWHEEL, wParam, 0);
     if (ownWheel_ == OwnWheel::NeverRuns) {
         event->accept();

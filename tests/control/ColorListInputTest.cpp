@@ -3,6 +3,7 @@
 #include "engine/KXGRID.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace listtest;
 using Log = std::vector<std::string>;
@@ -49,6 +50,15 @@ TEST_F(ColorListInput, KeyDownMovesTheSelectionAndReportsTheSelectedItem)
         {"up at the top of a scrolled list", 2, 0, 38, 1, 0, {"Scroll 4", "KeyDown 4"}},
         {"up at the very top", 0, 0, 38, 0, 0, {"KeyDown 0"}},
         {"down on the last item", 75, 1, 40, 75, 1, {"KeyDown 301"}},
+        // A mend of the design: the page keys. 20 slots fit on the page.
+        {"page down", 0, 2, 34, 1, 18, {"Scroll 4", "KeyDown 22"}},
+        {"page down within the page", 71, 2, 34, 71, 17, {"KeyDown 301"}},
+        {"page up", 1, 5, 33, 0, 0, {"Scroll 0", "KeyDown 0"}},
+        {"end", 0, 2, 35, 71, 17, {"Scroll 284", "KeyDown 301"}},
+        {"home", 3, 5, 36, 0, 0, {"Scroll 0", "KeyDown 0"}},
+        // Every key is reported, whatever its code (VK_OEM_1, VK_PACKET ...).
+        {"a key without a code of its own", 0, 2, 255, 0, 2, {"KeyDown 2"}},
+        {"a punctuation key", 0, 2, 186, 0, 2, {"KeyDown 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +75,7 @@ TEST_F(ColorListInput, KeyDownMovesTheSelectionAndReportsTheSelectedItem)
         EXPECT_EQ(list.SelectedSlot(), c.slotAfter);
         const bool scrolled = c.valueAfter != c.value;
         EXPECT_EQ(pic.clsCount, drawsBefore + (scrolled ? 1 : 0));
-        if (c.key == 38 || c.key == 40) {
+        if ((c.key >= 33 && c.key <= 36) || c.key == 38 || c.key == 40) {
             // The highlight lies on the repainted list, in the selected slot.
             const int y = c.slotAfter * LineHeight + 8;
             EXPECT_EQ(pic.ImagePixel(300, y), Sel);
@@ -166,6 +176,13 @@ TEST_F(ColorListInput, LeftButtonReleaseClicksTheItemAndColumnUnderThePointer)
         {0, 1, 19.5f, 5, {"Click 0 1"}}, // 19.5 rounds to 20
         {0, 1, 18.5f, 5, {"Click 0 0"}}, // 18.5 rounds to 18
         {0, 1, 150, 26, {}},             // between two items
+        // A mend of the design: only an item that is shown can be clicked.
+        {0, 1, 150, 259, {"Click 19 2"}}, // the surface's last pixel row
+        {0, 1, 150, 260, {}},             // below the surface, where item 20 is not shown
+        {0, 1, 150, 377, {}},             // further below: item 29
+        {0, 1, 399, 20, {"Click 1 3"}},   // the surface's last pixel column
+        {0, 1, 400, 20, {}},              // right of the surface
+        {0, 1, -1, 20, {}},               // left of it
         {0, 1, 150, 24.5f, {"Click 1 2"}},
         {2, 1, 150, 20, {"Click 9 2"}},
         {75, 1, 150, 30, {}}, // below the last item
@@ -206,17 +223,20 @@ TEST_F(ColorListInput, PointerShowsTheSizingArrowOverABoundaryGrip)
     }
 }
 
-TEST_F(ColorListInput, DraggingABoundaryMovesItLiveAndSettlesIntoThePersistentImage)
+TEST_F(ColorListInput, DraggingABoundaryMovesItLiveAndSettlesAtTheReleaseIntoThePersistentImage)
 {
-    // Press within the grip (100 is the boundary, 101 its right-most pixel).
-    Move(1, 101, 30);
-    EXPECT_TRUE(list.Dragging());
+    list.Refresh(); // the list in the persistent image
+    // Press within the grip (100 is the boundary, 101 its right-most pixel):
+    // the drag starts with the first move.
+    Press(1, 101, 30);
+    EXPECT_FALSE(list.Dragging());
     EXPECT_EQ(list.DragColumn(), 1);
     log.clear();
 
     // The boundary follows the pointer, drawn on the screen only.
     pic.ClearRecords();
     Move(1, 130, 60);
+    EXPECT_TRUE(list.Dragging());
     EXPECT_EQ(TabStop(1), 130);
     const auto live = RunsStartingWith("name");
     ASSERT_FALSE(live.empty());
@@ -227,12 +247,10 @@ TEST_F(ColorListInput, DraggingABoundaryMovesItLiveAndSettlesIntoThePersistentIm
     EXPECT_NE(pic.ImagePixel(128, 30), Line1);
     EXPECT_TRUE(pic.autoRedraw);
 
-    // Releasing the button is no click; the drag goes on until the next move.
-    Release(1, 130, 60);
-    EXPECT_TRUE(list.Dragging());
-
+    // A mend of the design, where the drag went on to the next move: the
+    // release ends it, where it is, and is no click.
     pic.ClearRecords();
-    Move(0, 140, 60);
+    Release(1, 140, 60);
     EXPECT_FALSE(list.Dragging());
     EXPECT_EQ(list.DragColumn(), -1);
     EXPECT_EQ(TabStop(1), 140);
@@ -249,13 +267,65 @@ TEST_F(ColorListInput, DraggingABoundaryMovesItLiveAndSettlesIntoThePersistentIm
     // Neither the moves over other items nor the release raised anything.
     EXPECT_EQ(log, Log{});
 
-    // Idle again: hover and clicks work as before.
-    Move(0, 300, 90);
-    Release(1, 300, 90);
-    EXPECT_EQ(log, (Log{"MouseMove 6", "Click 6 3"}));
+    // Idle again: hover and clicks work at once, the same item too.
+    Move(0, 140, 60);
+    EXPECT_EQ(TabStop(1), 140);
+    Press(1, 300, 60);
+    Release(1, 300, 60);
+    EXPECT_EQ(log, (Log{"MouseMove 4", "Click 4 3"}));
 }
 
-TEST_F(ColorListInput, OnlyTheLeftButtonWithinAGripStartsADrag)
+// A quick drag's first motion already lies far past the four-pixel grip.
+TEST_F(ColorListInput, AQuickDragStartsFromThePressWhereverItsFirstMoveLands)
+{
+    Press(1, 100, 30);
+    Move(1, 160, 30);
+    EXPECT_TRUE(list.Dragging());
+    EXPECT_EQ(TabStop(1), 160);
+    Release(1, 160, 30);
+    EXPECT_FALSE(list.Dragging());
+    EXPECT_EQ(TabStop(1), 160);
+    EXPECT_EQ(log, Log{}) << "a drag never clicks";
+
+    // A press on the grip released without a move is a click, as designed.
+    Press(1, 160, 30);
+    Release(1, 160, 30);
+    EXPECT_EQ(log, (Log{"Click 2 1"}));
+    EXPECT_EQ(TabStop(1), 160);
+}
+
+TEST_F(ColorListInput, ADragReleasedOutsideTheSurfaceEndsThereClampedToIt)
+{
+    struct Case {
+        float x, y;
+        int32_t tabStop;
+    };
+    // The surface is 400 x 260.
+    const Case cases[] = {{1000, 60, 399}, {-50, 60, 0}, {250, 1000, 250}, {250, -40, 250}, {399.4f, 60, 399}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "released at (" << c.x << ", " << c.y << ")");
+        KXGRID::SetTabStop(1, Tab1, list.CurrentStyle());
+        list.Refresh();
+        Press(1, 100, 30);
+        Move(1, c.x, c.y);
+        log.clear();
+        Release(1, c.x, c.y);
+        EXPECT_FALSE(list.Dragging());
+        EXPECT_EQ(TabStop(1), c.tabStop);
+        if (c.tabStop >= 2) {
+            EXPECT_EQ(pic.ImagePixel(c.tabStop - 2, 30), Line1);
+            EXPECT_EQ(pic.ImagePixel(c.tabStop - 1, 30), Line2);
+        }
+        // Hover works again at once, and the pointer coming back moves
+        // nothing.
+        Move(0, 300, 90);
+        EXPECT_EQ(TabStop(1), c.tabStop);
+        EXPECT_EQ(log, (Log{"MouseMove 6"}));
+        Hover(0);
+    }
+}
+
+TEST_F(ColorListInput, OnlyALeftButtonPressWithinAGripStartsADrag)
 {
     struct Case {
         int16_t button;
@@ -265,12 +335,44 @@ TEST_F(ColorListInput, OnlyTheLeftButtonWithinAGripStartsADrag)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << " at " << c.pressX);
         const int draws = pic.clsCount;
-        Move(c.button, c.pressX, 30);
-        Move(c.button, 130, 30);
+        Press(c.button, c.pressX, 30);
+        // Moving over a grip with the button held starts nothing either.
+        for (float x : {130.0f, 100.0f, 130.0f})
+            Move(c.button, x, 30);
+        Release(c.button, 130, 30);
         Move(0, 130, 30);
         EXPECT_FALSE(list.Dragging());
         EXPECT_EQ(TabStop(1), Tab1);
         EXPECT_EQ(pic.clsCount, draws);
+    }
+    // Nor does the design's way, a move with the button held but no press.
+    Move(1, 100, 30);
+    Move(1, 130, 30);
+    EXPECT_FALSE(list.Dragging());
+    EXPECT_EQ(TabStop(1), Tab1);
+}
+
+// A mend of the design, where after a repaint the pointer had to visit
+// another item first.
+TEST_F(ColorListInput, AfterARedrawThePointerOnTheSameItemHighlightsItAgain)
+{
+    const int y = 3 * LineHeight + 1;
+    const std::function<void()> redraws[] = {
+        [this] { list.Refresh(); },
+        [this] { list.CurrentStyle(list.CurrentStyle()); },
+        [this] { Press(1, 100, 5); Move(1, 110, 5); Release(1, 110, 5); },
+    };
+    for (const auto& redraw : redraws) {
+        Move(0, 300, float(y));
+        ASSERT_EQ(pic.ImagePixel(300, y + 7), Sel);
+        redraw();
+        EXPECT_NE(pic.ImagePixel(300, y + 7), Sel);
+        log.clear();
+        Move(0, 300, float(y)); // a move of no distance, as after a row edit
+        EXPECT_EQ(log, (Log{"MouseMove 3"}));
+        EXPECT_EQ(pic.ImagePixel(300, y + 7), Sel);
+        Move(0, 300, float(y));
+        EXPECT_EQ(log, (Log{"MouseMove 3"})) << "once there, not again";
     }
 }
 

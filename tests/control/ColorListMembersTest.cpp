@@ -121,16 +121,45 @@ TEST_F(ColorListMembers, CurrentStyleSetsScrollRangeAndPageSize)
     }
 }
 
-TEST_F(ColorListMembers, StartSetsTheMaximumToTheLastRowIndexWhateverTheStyle)
+// A mend of the design, whose Start set the last row's index and so let a
+// program's scroll bar run into empty space.
+TEST_F(ColorListMembers, StartSetsTheMaximumToTheStepCountOfTheCurrentStyle)
 {
     ShowList(302, 4);
-    EXPECT_EQ(bar.max, 301);
+    EXPECT_EQ(bar.max, 76);
     EXPECT_TRUE(pic.autoRedraw);
     EXPECT_EQ(pic.scaleMode, KXGRID::ScalePixels);
 
-    // Writing the style again brings back its own step count.
-    list.CurrentStyle(0);
-    EXPECT_EQ(bar.max, 76);
+    // Rows added before Start are all reachable, and no further.
+    rows = MakeRows(3000);
+    list.Start();
+    EXPECT_EQ(bar.max, 750);
+}
+
+TEST_F(ColorListMembers, RefreshAfterTheOwnerChangedTheRowCountSetsTheStepCount)
+{
+    ShowList(1000, 4);
+    ASSERT_EQ(bar.max, 250);
+    rows = MakeRows(3000);
+    list.Refresh();
+    EXPECT_EQ(bar.max, 750);
+    pic.ClearRecords();
+    bar.Value(749);
+    EXPECT_EQ(pic.RunsAt(3 * LineHeight).at(0).text, "r2999") << "the last row is reachable";
+
+    // Fewer rows: the bar comes back within their range.
+    rows = MakeRows(1000);
+    list.Refresh();
+    EXPECT_EQ(bar.max, 250);
+    EXPECT_EQ(bar.value, 250);
+
+    // The same count: a range the owner set stays.
+    bar.Max(100);
+    list.Refresh();
+    EXPECT_EQ(bar.max, 100);
+    rows[5] = "changed";
+    list.Refresh();
+    EXPECT_EQ(bar.max, 100);
 }
 
 TEST_F(ColorListMembers, ALongListScrollsToItsEnd)
@@ -273,6 +302,7 @@ TEST_F(ColorListMembers, MembersDoNothingBeforeTheyHaveSomethingToWorkOn)
         if (s.bind) {
             surface.events->OnKeyDown(40, 0);
             surface.events->OnKeyPress(13);
+            surface.events->OnMouseDown(1, 0, 99, 5);
             surface.events->OnMouseMove(1, 0, 99, 5);
             surface.events->OnMouseMove(1, 0, 150, 5);
             surface.events->OnMouseMove(0, 0, 150, 5);

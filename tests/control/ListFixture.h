@@ -72,7 +72,7 @@ protected:
     }
 
     // Binds, fills, builds one style and starts, leaving the list drawn at
-    // scroll value 0 with the scroll bar's maximum at the last row's index.
+    // scroll value 0 with the scroll bar's maximum at the style's step count.
     void ShowList(int count = 302, uint8_t step = 4, bool secondLine = false)
     {
         list.ColsSeparator(Sep);
@@ -98,6 +98,7 @@ protected:
     // The platform's notifications, as the surface reports them.
     void Key(int16_t code) { pic.events->OnKeyDown(code, 0); }
     void Type(int16_t ch) { pic.events->OnKeyPress(ch); }
+    void Press(int16_t button, float x, float y) { pic.events->OnMouseDown(button, 0, x, y); }
     void Move(int16_t button, float x, float y) { pic.events->OnMouseMove(button, 0, x, y); }
     void Release(int16_t button, float x, float y) { pic.events->OnMouseUp(button, 0, x, y); }
     // The pointer resting on a slot, away from every column boundary.

@@ -128,6 +128,7 @@ protected:
         for (float x : ExtremePositions) {
             for (float y : {-1e30f, -1.0f, 0.0f, 13.0f, 14.0f, 259.0f, 1e30f, Nan}) {
                 for (int16_t button : {int16_t(0), int16_t(1), int16_t(2), int16_t(0), int16_t(3)}) {
+                    Press(button, x, y);
                     Move(button, x, y);
                     Release(button, x, y);
                 }
@@ -168,7 +169,7 @@ TEST_P(WorstStyleControl, EveryInputRaisesOnlyEventsForExistingItems)
 {
     ShowIn(GetParam());
     const auto steps = KXGRID::StepCount(list.CurrentStyle(), 301);
-    EXPECT_EQ(bar.max, 301); // Start sets the last row's index whatever the style
+    EXPECT_EQ(bar.max, steps.value_or(0)); // Start sets the style's step count
     list.CurrentStyle(list.CurrentStyle());
     EXPECT_EQ(bar.max, steps.value_or(0));
     UseEverything();
@@ -252,24 +253,30 @@ TEST_F(WorstControlFixture, ASurfaceOfNoSizeKeepsThePageSizeAndScrollsByGroups)
 
 // ---- Column drags to positions beyond 32 bits ---------------------------
 
-TEST_F(WorstControlFixture, ABoundaryDraggedFarOffTheSurfaceSettlesAtTheIntegerLimit)
+TEST_F(WorstControlFixture, ABoundaryDraggedFarOffTheSurfaceFollowsToTheIntegerLimitAndSettlesOnTheSurface)
 {
     struct Drop {
         float to;
-        int32_t tabStop;
+        int32_t live, tabStop;
         bool gripLeft;
     };
-    for (const Drop d : {Drop{1e30f, INT32_MAX, true}, Drop{-1e30f, INT32_MIN, false},
-                         Drop{-Inf, INT32_MIN, false}, Drop{Nan, 0, false}}) {
-        SCOPED_TRACE(d.to);
+    // While dragged, the boundary follows the pointer anywhere; it settles
+    // within the 400-pixel surface.
+    for (const Drop d : {Drop{1e30f, INT32_MAX, 399, true}, Drop{-1e30f, INT32_MIN, 0, false},
+                         Drop{-Inf, INT32_MIN, 0, false}, Drop{Nan, 0, 0, false}})
+    for (const bool byRelease : {true, false}) {
+        SCOPED_TRACE(testing::Message() << d.to << (byRelease ? ", released" : ", moved without button"));
         KXGRID::ResetStylesForTesting();
         ShowList();
-        Move(1, float(Tab1), 5); // press in the grip
-        ASSERT_TRUE(list.Dragging());
+        Press(1, float(Tab1), 5); // in the grip
         Move(1, d.to, 5);
-        EXPECT_EQ(KXGRID::StyleAt(0).Columns[1].TabStop, d.tabStop);
+        ASSERT_TRUE(list.Dragging());
+        EXPECT_EQ(KXGRID::StyleAt(0).Columns[1].TabStop, d.live);
         pic.ClearRecords();
-        Move(0, d.to, 5); // the button went up: the drop
+        if (byRelease)
+            Release(1, d.to, 5);
+        else
+            Move(0, d.to, 5); // the release was not reported: the next move drops
         EXPECT_FALSE(list.Dragging());
         EXPECT_EQ(KXGRID::StyleAt(0).Columns[1].TabStop, d.tabStop);
         EXPECT_EQ(KXGRID::BoundaryAt(d.tabStop, 0) == 1, d.gripLeft);
@@ -343,9 +350,10 @@ TEST_F(WorstControlFixture, ReceiversThatEmptyTheRowsMidKeyLeaveTheControlUsable
     list.Scroll = nullptr;
     list.MouseMove = [this](int32_t) { rows.resize(1); };
     bar.Value(0);
-    Move(1, float(Tab1), 3 * LineHeight + 1);
+    Move(0, float(Tab1), 3 * LineHeight + 1);
+    Press(1, float(Tab1), 3 * LineHeight + 1);
     Move(1, 150, 3 * LineHeight + 1);
-    Move(0, 150, 3 * LineHeight + 1);
+    Release(1, 150, 3 * LineHeight + 1);
     EXPECT_FALSE(list.Dragging());
     EXPECT_EQ(rows.size(), 1u);
 }

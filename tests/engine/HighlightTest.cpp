@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RepaintCase{"LastSlotOnTheSurface", 2, 19, 18, 27, 26, Grid}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
-TEST_F(HighlightMovement, RepaintForgetsTheBandButClearingForgetsTheItem)
+// A mend of the design, where the pointer had to visit another item first.
+TEST_F(HighlightMovement, ARepaintForgetsTheBandAndThePointerOnTheSameItemBringsItBack)
 {
     Show(1);
     ASSERT_EQ(HighlightAt(surface, InSlot(2), rows, "|", style, 1), 6);
@@ -163,9 +164,17 @@ TEST_F(HighlightMovement, RepaintForgetsTheBandButClearingForgetsTheItem)
     surface.Cls(); // a repaint without style change
     DrawList(1, rows, "|", style, surface);
     ExpectBand(2, Grid);
-    EXPECT_EQ(HighlightAt(surface, InSlot(2), rows, "|", style, 1), -1);
-    ExpectBand(2, Grid);
-    // Another item: no band on the surface to paint back, only the new one.
+    surface.ClearRecords();
+    EXPECT_EQ(HighlightAt(surface, InSlot(2), rows, "|", style, 1), 6);
+    ExpectBand(2, Sel);
+    // No band on the surface to paint back, only the new one.
+    ASSERT_EQ(surface.runs.size(), 2u);
+    EXPECT_EQ(surface.runs[0].text, "r6");
+    EXPECT_EQ(HighlightAt(surface, InSlot(2) + 3, rows, "|", style, 1), -1) << "now it is there";
+
+    // Another item after a repaint: likewise only the new band.
+    surface.Cls();
+    DrawList(1, rows, "|", style, surface);
     surface.ClearRecords();
     EXPECT_EQ(HighlightAt(surface, InSlot(6), rows, "|", style, 1), 10);
     ASSERT_EQ(surface.runs.size(), 2u);
@@ -222,7 +231,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 class ArrowKeys : public HighlightMovement, public ::testing::WithParamInterface<KeyCase> {};
 
 // The surface holds 20 slots (260 / 13): slot 19 is the last that fits.
-TEST_P(ArrowKeys, MoveTheHighlightAndScrollByOneGroupAtTheEdges)
+TEST_P(ArrowKeys, MoveTheHighlightAndScrollByWholeGroupsAtTheEdges)
 {
     const KeyCase& c = GetParam();
     rows = NumberedRows(c.rowCount);
@@ -268,7 +277,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"UpInSlotZeroScrollsBack", 40, 2, 9, 0, VK_UP, 0, 1, 4},
                       KeyCase{"UpInSlotZeroAtTheMinimumStays", 40, 0, 9, 0, VK_UP, 0, 0, 0},
                       KeyCase{"LeftDoesNothing", 40, 0, 9, 5, VK_LEFT, 5, 0, 5},
-                      KeyCase{"EnterDoesNothing", 40, 1, 9, 0, 13, 0, 1, 4}),
+                      KeyCase{"EnterDoesNothing", 40, 1, 9, 0, 13, 0, 1, 4},
+                      // A mend of the design: a page is the 20 slots that fit.
+                      KeyCase{"PageDownScrollsTheFewestGroups", 100, 0, 24, 2, VK_NEXT, 18, 1, 22},
+                      KeyCase{"PageDownFromTheLastSlot", 100, 0, 24, 19, VK_NEXT, 19, 5, 39},
+                      KeyCase{"PageDownStopsAtTheLastItem", 40, 5, 9, 10, VK_NEXT, 19, 5, 39},
+                      KeyCase{"PageDownAtTheMaximumStaysOnThePage", 100, 1, 1, 10, VK_NEXT, 19, 1, 23},
+                      KeyCase{"PageUpScrollsBack", 100, 5, 24, 19, VK_PRIOR, 3, 4, 19},
+                      KeyCase{"PageUpStopsAtTheFirstItem", 100, 5, 24, 3, VK_PRIOR, 3, 0, 3},
+                      KeyCase{"PageUpWithinThePage", 100, 0, 24, 15, VK_PRIOR, 0, 0, 0},
+                      KeyCase{"HomeGoesToTheFirstItem", 100, 5, 24, 7, VK_HOME, 0, 0, 0},
+                      KeyCase{"HomeOnTheFirstItemStays", 40, 0, 9, 0, VK_HOME, 0, 0, 0},
+                      KeyCase{"EndGoesToTheLastItem", 100, 0, 24, 2, VK_END, 19, 20, 99},
+                      KeyCase{"EndOnAShortListStaysOnThePage", 10, 0, 2, 1, VK_END, 9, 0, 9}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(HighlightMovement, PreviousSlotOfAKeyMoveIsPaintedBack)

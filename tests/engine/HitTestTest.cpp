@@ -152,13 +152,17 @@ TEST_F(HitTesting, ColumnAtReachesFromEachTabStopToTheNext)
          {{231, 300, 2}, {301, 32767, -1}}},
         {"NoTabStops", 3, {}, {{-5, 40000, -1}}},
         // A boundary dragged to 0 or below has no tab stop: it counts as 0.
-        {"DraggedBelowZeroCountsAsNoStop", 3, {5, -5, 230},
-         {{0, 0, -1}, {1, 4, 1}, {5, 32767, 0}}},
+        // A mend of the design: the column before it then ends at the next
+        // later tab stop, so that the column drawn there stays reachable.
+        {"DraggedBelowZeroCountsAsNoStop", 3, {5, -3, 230},
+         {{0, 0, -1}, {1, 4, 1}, {5, 230, 0}, {231, 32767, 2}}},
+        {"TwoStopsLaterStillReachable", 4, {5, -3, 0, 300},
+         {{0, 0, -1}, {1, 4, 2}, {5, 300, 0}, {301, 32767, 3}}},
         {"FirstStopBelowZero", 2, {-5, 100}, {{0, 0, -1}, {1, 100, 0}, {101, 32767, 1}}},
         // A column without its own stop reaches from 1 to the next; the
         // lower column wins where two overlap.
         {"OverlapGoesToTheLowerColumn", 3, {50, 0, 100},
-         {{0, 0, -1}, {1, 49, 1}, {50, 32767, 0}}},
+         {{0, 0, -1}, {1, 49, 1}, {50, 100, 0}, {101, 32767, 2}}},
         {"NoColumns", 0, {5, 100}, {{0, 200, -1}}},
     };
     for (const ColumnCase& c : cases) {

@@ -109,6 +109,52 @@ TEST_F(Wheel, OnlySingleNotchesOverTheHookedScrollBarMoveItOneLine)
     }
 }
 
+// A mend of the design, which translates deltas of exactly one notch only:
+// touchpads and high-resolution wheels send fractions of one.
+TEST_F(Wheel, FractionsOfANotchAddUpAndEachWholeNotchActsOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> deltas;
+        std::vector<int16_t> keys;
+        int32_t value; // of the bar, from 5
+    };
+    const std::vector<Case> cases = {
+        {"30 + 30 + 60 away", {30, 30, 60}, {38}, 4},
+        {"15 eight times towards", std::vector<int>(8, -15), {40}, 6},
+        {"seven times 15 is not yet a notch", std::vector<int>(7, -15), {}, 5},
+        {"what is left over counts on", {-90, -90, -90, -90}, {40, 40, 40}, 8},
+        {"turning the other way starts anew", {60, -60, -60}, {40}, 6},
+        {"a whole notch acts at once and keeps the rest", {-60, -120, -60}, {40, 40}, 7},
+        {"several notches at once: nothing, as designed", {-240, 360, -32768}, {}, 5},
+        {"just under a notch", {-119, 0}, {}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.keys.clear();
+        bar.value = 5;
+        HookList(surface.hWnd());
+        HookScroll(bar.hWnd());
+        for (int delta : c.deltas) {
+            surface.Wheel(delta);
+            bar.Wheel(delta);
+        }
+        EXPECT_EQ(recorder.keys, c.keys);
+        EXPECT_EQ(bar.value, c.value);
+        UnhookList(surface.hWnd());
+        UnhookScroll(bar.hWnd());
+    }
+
+    // A new hook starts from nothing.
+    recorder.keys.clear();
+    HookList(surface.hWnd());
+    surface.Wheel(-60);
+    UnhookList(surface.hWnd());
+    HookList(surface.hWnd());
+    surface.Wheel(-60);
+    EXPECT_TRUE(recorder.keys.empty());
+}
+
 TEST_F(Wheel, TheHookedScrollBarKeepsItsOwnWheelScrollingOut)
 {
     HookList(surface.hWnd());

@@ -32,10 +32,26 @@ TEST(KeyCodes, QtKeysBecomeWindowsVirtualKeys)
         {Qt::Key_Up, Qt::KeypadModifier, 38}, {Qt::Key_5, Qt::KeypadModifier, 101},
         {Qt::Key_Minus, {}, 189},     {Qt::Key_Minus, Qt::KeypadModifier, 109},
         {0x0419 /* Й */, {}, 'Q'},    {0x0444 /* ф */, {}, 'A'},   {0x0416 /* Ж */, {}, 186},
-        {Qt::Key_VolumeUp, {}, 0},    {Qt::Key_unknown, {}, 0},
+        // Every key has a code: punctuation, shifted or not, its key's VK_OEM
+        // code on the US layout; letters with diacritics their key on the
+        // German and Nordic layouts or their letter's; media keys theirs.
+        {Qt::Key_Exclam, Qt::ShiftModifier, '1'}, {Qt::Key_Less, {}, 188}, {Qt::Key_Greater, {}, 190},
+        {Qt::Key_Question, {}, 191},  {Qt::Key_Colon, {}, 186},    {Qt::Key_QuoteDbl, {}, 222},
+        {Qt::Key_Asterisk, {}, '8'},  {Qt::Key_Asterisk, Qt::KeypadModifier, 106},
+        {Qt::Key_Adiaeresis, {}, 222}, {Qt::Key_Odiaeresis, {}, 192}, {Qt::Key_Udiaeresis, {}, 186},
+        {Qt::Key_ssharp, {}, 219},    {Qt::Key_Eacute, {}, 'E'},   {Qt::Key_Ccedilla, {}, 'C'},
+        {0x0142 /* ł */, {}, 'L'},    {0x03BB /* λ */, {}, platform::VkPacket},
+        {Qt::Key_section, {}, platform::VkPacket}, {Qt::Key_VolumeUp, {}, 175},
+        {Qt::Key_MediaPlay, {}, 179}, {Qt::Key_Super_L, {}, 91}, {Qt::Key_AltGr, {}, 18},
+        {Qt::Key_Dead_Circumflex, {}, platform::VkNoName}, {Qt::Key_unknown, {}, platform::VkNoName},
+        {0, {}, platform::VkNoName},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::VirtualKeyCode(c.key, c.modifiers), c.code) << "Qt key 0x" << std::hex << c.key;
+    // A key of code 0 that types a character is that character's key.
+    EXPECT_EQ(platform::VirtualKeyCode(0, {}, QStringLiteral("ä")), 222);
+    EXPECT_EQ(platform::VirtualKeyCode(Qt::Key_unknown, {}, QStringLiteral("!")), '1');
+    EXPECT_EQ(platform::VirtualKeyCode(0, {}, QStringLiteral("\U0001F600")), platform::VkPacket);
 }
 
 TEST(KeyCodes, TypedCharacters)

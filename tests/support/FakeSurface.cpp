@@ -44,6 +44,15 @@ FakeSurface::FakeSurface(int w, int h)
 {
 }
 
+FakeSurface::~FakeSurface()
+{
+    Relink(events, nullptr);
+    if (KXGRID::ListWnd == hWnd())
+        KXGRID::UnhookList(hWnd());
+    if (KXGRID::ScrollWnd == hWnd())
+        KXGRID::UnhookScroll(hWnd());
+}
+
 float FakeSurface::ScaleWidth() const { return float(width) * unit(); }
 float FakeSurface::ScaleHeight() const { return float(height) * unit(); }
 
@@ -176,6 +185,15 @@ std::vector<TextRun> FakeSurface::RunsAt(float y) const
         if (r.y == y)
             out.push_back(r);
     return out;
+}
+
+FakeScrollBar::~FakeScrollBar()
+{
+    Relink(events, nullptr);
+    if (KXGRID::ScrollWnd == hWnd())
+        KXGRID::UnhookScroll(hWnd());
+    if (KXGRID::ListWnd == hWnd())
+        KXGRID::UnhookList(hWnd());
 }
 
 void FakeScrollBar::setClamped(int32_t v)

@@ -41,6 +41,8 @@ struct WheelEndpoint : KXGRID::WheelWindow {
 class FakeSurface : public KXGRID::Surface, public WheelEndpoint {
 public:
     FakeSurface(int width = 400, int height = 260);
+    // Tells its receiver, and gives its wheel hook back, as a real one does.
+    ~FakeSurface() override;
 
     // Canvas
     float ScaleWidth() const override;
@@ -68,7 +70,7 @@ public:
     void ToolTipText(const std::string& text) override { toolTip = text; }
     void SetFocus() override { ++focusCount; }
     KXGRID::WheelWindow* hWnd() override { return this; }
-    void SetEvents(KXGRID::SurfaceEvents* e) override { events = e; }
+    void SetEvents(KXGRID::SurfaceEvents* e) override { Relink(events, e); }
     // WheelWindow
     void SendKeyDown(int16_t keyCode) override;
     void SendLineScroll(int16_t) override {}
@@ -107,6 +109,8 @@ private:
 
 class FakeScrollBar : public KXGRID::ScrollBar, public WheelEndpoint {
 public:
+    FakeScrollBar() = default;
+    ~FakeScrollBar() override;
     int32_t Min() const override { return min; }
     void Min(int32_t v) override;
     int32_t Max() const override { return max; }
@@ -116,7 +120,7 @@ public:
     int32_t LargeChange() const override { return largeChange; }
     void LargeChange(int32_t v) override { largeChange = v; }
     KXGRID::WheelWindow* hWnd() override { return this; }
-    void SetEvents(KXGRID::ScrollBarEvents* e) override { events = e; }
+    void SetEvents(KXGRID::ScrollBarEvents* e) override { Relink(events, e); }
     void SendKeyDown(int16_t) override {}
     void SendLineScroll(int16_t request) override;
 
