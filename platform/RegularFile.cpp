@@ -206,8 +206,13 @@ int ReplaceFileContents(const std::string& path, const char* bytes, size_t size)
 
     mode_t mode = 0666; // narrowed by the umask as any new file
     struct stat old {};
-    if (::stat(finalName.c_str(), &old) == 0)
+    if (::stat(finalName.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
+        // Renaming would replace a write-protected file as easily as any
+        // other; its protection is meant for the user too.
+        if (::access(finalName.c_str(), W_OK) != 0)
+            return errno;
+    }
 
     std::string temporary;
     int fd = -1;

@@ -60,8 +60,10 @@ int CheckWritableTarget(const std::string& path);
 // Replaces the file by exactly these bytes, or leaves it as it was: they go
 // to a new file beside it, are flushed to the disk, and only then renamed
 // over the old name. A symbolic link keeps pointing where it did; the file
-// it points to is replaced. 0, or the errno value of the step that failed,
-// or NotARegularFile. Nothing blocks: special files are refused up front.
+// it points to is replaced, keeping its permissions; a file the user may not
+// write is not replaced (EACCES). 0, or the errno value of the step that
+// failed, or NotARegularFile. Nothing blocks: special files are refused up
+// front.
 int ReplaceFileContents(const std::string& path, const char* bytes, size_t size);
 
 } // namespace platform

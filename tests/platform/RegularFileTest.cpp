@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -158,4 +159,28 @@ TEST_F(SpecialFiles, ReplacingRefusesWhatIsNoOrdinaryFileAndLeavesEverythingAsIt
     }
     EXPECT_EQ(Names(), before);
     EXPECT_EQ(Contents("plain"), "abc");
+}
+
+// A write-protected file stays as it is, though renaming over it would
+// work: checked as an ordinary user (the superuser may write anything, so a
+// child process gives its rights up first when it has them).
+TEST_F(SpecialFiles, AWriteProtectedFileIsNotReplaced)
+{
+    Write("protected", "keep");
+    ASSERT_EQ(::chmod(Path("protected").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);
+    const std::string path = Path("protected");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        ::_exit(platform::ReplaceFileContents(path, "new", 3) == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Contents("protected"), "keep");
+    ASSERT_EQ(::chmod(Path("").c_str(), 0700), 0);
 }
