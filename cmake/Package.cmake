@@ -63,11 +63,11 @@ set(CPACK_DEBIAN_WORKBENCH_PACKAGE_SECTION devel)
 # Qt's own Russian texts for its dialogs, and a font with Cyrillic letters.
 set(CPACK_DEBIAN_WORKBENCH_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core")
 set(CPACK_DEBIAN_WORKBENCH_DESCRIPTION "workbench for the styles of a coloured multi-column list
- The workbench shows sample rows in seven demo styles of the ColorList
- component: coloured, multi-column lists with sub-lines, grouped rows and
- number bases. It creates and changes styles in a dialog, loads and saves
- binary and text style files, loads row files, edits rows and prints the
- list page by page. Its user interface is Russian.")
+The workbench shows sample rows in seven demo styles of the ColorList
+component: coloured, multi-column lists with sub-lines, grouped rows and
+number bases. It creates and changes styles in a dialog, loads and saves
+binary and text style files, loads row files, edits rows and prints the
+list page by page. Its user interface is Russian.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libcolorlist-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
@@ -76,9 +76,9 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
 # libraries link them.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4)")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "coloured multi-column list component for Qt 6 (development files)
- ColorList shows an array of texts as a coloured, multi-column list on a Qt
- widget, each text cut into column values at a separator, styled from one
- table of styles. This package holds its static libraries, C++ headers and
- CMake package: find_package(ColorList) and link ColorList::ColorList.")
+ColorList shows an array of texts as a coloured, multi-column list on a Qt
+widget, each text cut into column values at a separator, styled from one
+table of styles. This package holds its static libraries, C++ headers and
+CMake package: find_package(ColorList) and link ColorList::ColorList.")
 
 include(CPack)

@@ -23,8 +23,9 @@ dev=$(ls "$tmp"/out/libcolorlist-dev_*.deb 2>/dev/null | head -n1)
 field() { dpkg-deb -f "$1" "$2"; }
 depends=$(field "$app" Depends)
 say "colorlist-workbench Depends: $depends"
+depends_names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libc6 libstdc++6; do
-  grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "the workbench package does not depend on $lib"
+  grep -qxF "$lib" <<<"$depends_names" || fail "the workbench package does not depend on $lib"
 done
 grep -q "qt6-base-dev" <<<"$(field "$dev" Depends)" || fail "the development package does not depend on qt6-base-dev"
 
@@ -40,12 +41,12 @@ grep -q '^/usr/share/metainfo/.*\.metainfo\.xml$' "$tmp/app.list" || fail "the w
 ! grep -q '^/usr/include/\|\.a$' "$tmp/app.list" || fail "the workbench package holds development files"
 grep -q '^/usr/include/colorlist/.*\.h$' "$tmp/dev.list" || fail "the development package has no headers"
 grep -q '^/usr/lib/.*libcolorlist-engine\.a$' "$tmp/dev.list" || fail "the development package has no libraries"
-grep -q '^/usr/lib/.*/cmake/ColorList/ColorListConfig\.cmake$' "$tmp/dev.list" || fail "the development package has no CMake package"
+grep -Eq '^/usr/lib/(.*/)?cmake/ColorList/ColorListConfig\.cmake$' "$tmp/dev.list" || fail "the development package has no CMake package"
 grep -qx /usr/share/doc/libcolorlist-dev/copyright "$tmp/dev.list" || fail "the development package has no copyright"
 
 # Errors fail; warnings are listed.
 for deb in "$app" "$dev"; do
-  lintian --no-tag-display-limit "$deb" >"$tmp/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
   if grep -q '^E: ' "$tmp/lintian.log"; then fail "lintian errors in $(basename "$deb"): $(grep '^E: ' "$tmp/lintian.log")"; fi
   grep '^W: ' "$tmp/lintian.log" | sed "s/^/${0##*/}: lintian: /" >&2 || true
 done
