@@ -210,11 +210,11 @@ TEST_F(MainWindowInput, DraggingABoundaryMovesItAndRaisesNoClick)
     moveTo(QPoint(150, y), Qt::LeftButton);
     EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 150);
     release(QPoint(150, y));
-    EXPECT_TRUE(form->MyList.Dragging()) << "the drag ends with the next move";
+    EXPECT_FALSE(form->MyList.Dragging()) << "the drag ends at the release";
     moveTo(QPoint(152, y));
 
     EXPECT_FALSE(form->MyList.Dragging());
-    EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 152);
+    EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 150);
     EXPECT_EQ(KXGRID::StyleAt(2).Columns[0].TabStop, 5);
     EXPECT_EQ(KXGRID::StyleAt(2).Columns[2].TabStop, 230);
     EXPECT_EQ(clicks, 0);

@@ -214,4 +214,65 @@ TEST(RowEditDialog, OpensFocusedOnOkAndTabsThroughButtonsThenBoxes)
     EXPECT_LE(OffCentre(&owner, &owned), 1);
 }
 
+// Tab from the first stop ("Ok") the given number of times, then Enter, as
+// the user's keys would; a key goes to whatever holds the focus.
+void PressKey(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? "\r" : "");
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &up);
+}
+
+TEST(RowEditDialog, EnterPressesTheFocusedButtonAndOkElsewhere)
+{
+    struct Case {
+        int tabs;
+        const char* focusedName;
+        int result;
+        std::string edited;
+    };
+    const Case cases[] = {
+        {0, "Command1", QDialog::Accepted, "a" + Sep + "b"},
+        {1, "Command2", QDialog::Rejected, ""},
+        {2, "Text1_0", QDialog::Accepted, "a" + Sep + "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focusedName);
+        std::string edited;
+        RowEdit d(nullptr, edited);
+        FillLikeTheMainWindow(d, {Join({"a", "b"}), Sep, 2});
+        QString focusedName;
+        WhenShown<RowEdit>([&](RowEdit* shown) {
+            QApplication::setActiveWindow(shown);
+            for (int t = 0; t < c.tabs; ++t)
+                PressKey(Qt::Key_Tab);
+            focusedName = QApplication::focusWidget()->objectName();
+            PressKey(Qt::Key_Return);
+            if (shown->isVisible())
+                shown->close(); // a wrong key must not hang the test
+        });
+        EXPECT_EQ(d.exec(), c.result);
+        EXPECT_EQ(focusedName, QString::fromLatin1(c.focusedName));
+        EXPECT_EQ(edited, c.edited);
+    }
+}
+
+TEST(RowEditDialog, PiecesNotEditedComeBackByteForByteAtAnyLength)
+{
+    std::string longPiece;
+    for (int i = 0; i < 40000; ++i)
+        longPiece += "я";
+    const std::string notUtf8 = "\xff\xfe-\xc3";
+    const std::string typed(50000, 'x');
+    RowEditRun run{Join({longPiece, notUtf8, "short", longPiece}), Sep, 4, [&](RowEdit& d) {
+                       EXPECT_EQ(d.Text1[0]->cursorPosition(), 0) << "shows the start";
+                       EXPECT_EQ(d.Text1[0]->text().size(), 40000);
+                       d.Text1[2]->setText(QString::fromStdString(typed));
+                   }};
+    EXPECT_EQ(EditRow(run), Join({longPiece, notUtf8, typed, longPiece}));
+}
+
 } // namespace

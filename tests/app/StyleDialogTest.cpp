@@ -572,6 +572,141 @@ TEST_F(StyleDialogTest, AStyleTheControlsCannotShowOpensAndCommitsUnchanged)
     }
 }
 
+void PressKey(int key, const QString& text = QString())
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+// Tab, as the user does, until the wanted control holds the focus.
+bool TabTo(QWidget* wanted)
+{
+    for (int i = 0; i < 80 && QApplication::focusWidget() != wanted; ++i)
+        PressKey(Qt::Key_Tab);
+    return QApplication::focusWidget() == wanted;
+}
+
+TEST_F(StyleDialogTest, EnterPressesTheFocusedButtonAndCommitsElsewhere)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(Form2*)> focus;
+        bool opensPicker;
+        int result;
+    };
+    const Case cases[] = {
+        {"Отмена", [](Form2* d) -> QWidget* { return d->Command7; }, false, QDialog::Rejected},
+        {"... of the table colour", [](Form2* d) -> QWidget* { return d->Command3; }, true,
+         QDialog::Rejected},
+        {"... of the font colour", [](Form2* d) -> QWidget* { return d->Command6; }, true,
+         QDialog::Rejected},
+        {"the left bracket box", [](Form2* d) -> QWidget* { return d->Text1; }, false,
+         QDialog::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editStyle = 3;
+        Form2 f(nullptr, editStyle, &combo);
+        bool reached = false;
+        bool pickerShown = false;
+        bool stayedOpen = false;
+        WhenShown<Form2>([&](Form2* d) {
+            QApplication::setActiveWindow(d);
+            reached = TabTo(c.focus(d));
+            if (c.opensPicker) {
+                WhenShown<QColorDialog>([&](QColorDialog* picker) {
+                    pickerShown = true;
+                    picker->reject();
+                });
+            }
+            PressKey(Qt::Key_Return, QStringLiteral("\r"));
+            stayedOpen = d->isVisible();
+            if (d->isVisible())
+                d->reject();
+        });
+        EXPECT_EQ(f.exec(), c.result);
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(pickerShown, c.opensPicker);
+        EXPECT_EQ(stayedOpen, c.opensPicker) << "a picked colour is no commit";
+        EXPECT_EQ(Stored(3), RichStyle());
+    }
+}
+
+TEST_F(StyleDialogTest, AClickBesideTheColumnEntriesKeepsTheSelection)
+{
+    editStyle = 3;
+    Form2 f(nullptr, editStyle, &combo);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.List1->currentRow(), 0);
+    f.List1->setCurrentRow(1);
+    QWidget* area = f.List1->viewport();
+    const QRect last = f.List1->visualItemRect(f.List1->item(f.List1->count() - 1));
+    const QPoint below(last.center().x(), last.bottom() + 20);
+    ASSERT_LT(below.y(), area->height());
+    ASSERT_FALSE(f.List1->indexAt(below).isValid());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(below), QPointF(area->mapToGlobal(below)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(area, &e);
+    }
+    ASSERT_EQ(f.List1->selectedItems().size(), 1);
+    EXPECT_EQ(f.List1->currentRow(), 1);
+    EXPECT_TRUE(f.Frame1->isEnabled());
+    f.Check2->click();
+    EXPECT_EQ(f.WorkStyle.Columns[1].Bold, -1) << "the edit lands in the column shown";
+}
+
+TEST_F(StyleDialogTest, TheColumnFrameTakesInputOnlyWhileAColumnIsSelected)
+{
+    Form2 f(nullptr, editStyle, &combo);
+    EXPECT_FALSE(f.Frame1->isEnabled()) << "new mode, no column chosen yet";
+    f.List1->setCurrentRow(0);
+    EXPECT_TRUE(f.Frame1->isEnabled());
+    f.Check2->click();
+    EXPECT_EQ(f.WorkStyle.Columns[0].Bold, -1);
+
+    // Lowering the count removes the selected entry: nothing is selected.
+    f.List1->setCurrentRow(2);
+    f.Combo1->setCurrentIndex(1);
+    EXPECT_TRUE(f.List1->selectedItems().isEmpty());
+    EXPECT_FALSE(f.Frame1->isEnabled());
+    f.List1->setCurrentRow(1);
+    EXPECT_TRUE(f.Frame1->isEnabled());
+    f.List1->clearSelection();
+    EXPECT_FALSE(f.Frame1->isEnabled());
+}
+
+TEST_F(StyleDialogTest, LongBracketTextsStayWholeAndShowTheirStart)
+{
+    ListStyle s = PlainStyle(2, 1);
+    s.Columns[0].LeftBracket = std::string(65535, 'L');
+    s.Columns[0].RightBracket = std::string(70000, 'R') + "\xff"; // only a program makes these
+    s.Columns[1].LeftBracket = "Начало длинного текста, который не помещается в поле";
+    KXGRID::PutStyle(s, 0);
+    editStyle = 0;
+    Form2 f(nullptr, editStyle, &combo);
+    f.show();
+    EXPECT_EQ(f.Text1->text().size(), 65535);
+    EXPECT_EQ(f.Text1->cursorPosition(), 0);
+    EXPECT_EQ(f.Text2->cursorPosition(), 0);
+    f.Check2->click();
+    f.Text3->setText(QStringLiteral("7"));
+    EXPECT_EQ(f.WorkStyle.Columns[0].LeftBracket, s.Columns[0].LeftBracket);
+    EXPECT_EQ(f.WorkStyle.Columns[0].RightBracket, s.Columns[0].RightBracket);
+
+    f.List1->setCurrentRow(1);
+    EXPECT_EQ(f.Text1->cursorPosition(), 0);
+    // An edit of the box itself is stored as typed.
+    f.Text1->setText(QStringLiteral("("));
+    EXPECT_EQ(f.WorkStyle.Columns[1].LeftBracket, "(");
+}
+
 TEST(StyleDialogWindow, IsAFixedToolWindowOfTheDesignedClientSize)
 {
     int32_t edit = -1;
