@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         list.AddItemStyle(0, false, 0x800000, true, false, false);
         list.AddItemStyle(1, false, 0x000000, false, false, false, "", " AU", 120);
         list.Start();
-        list.CurrentStyle(0); // after Start: the scroll range fits the groups
+        list.CurrentStyle(0);
         list.List_MouseWheel(true);
         list.ScrollBar_MouseWheel(true);
         list.KeyDown = [&](int32_t index) { lastKeyDown = index; };
