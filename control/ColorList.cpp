@@ -423,10 +423,17 @@ void ColorList::OnResize()
 
 void ColorList::OnChange()
 {
-    CList_->Cls();
-    if (!CanDraw())
-        return;
-    RedrawList();
+    // A scroll by a few groups keeps most of the page: moving its pixels and
+    // drawing only what comes in gives the same picture for a fraction of a
+    // redraw. During a column drag the kept image is not what was last drawn.
+    const bool moved = CanDraw() && !Dragging_
+        && KXGRID::ScrollList(ScrollBar_->Value(), Rows(), Separator_, CurrentStyle_, *CList_);
+    if (!moved) {
+        CList_->Cls();
+        if (!CanDraw())
+            return;
+        RedrawList();
+    }
     NotifyViewChanged(ViewChange::Scroll);
     Raise(Scroll, TopItem());
 }

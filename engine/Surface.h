@@ -113,6 +113,24 @@ public:
     // On: drawing goes into a persistent image that repaints itself.
     // Off: drawing shows on screen only, until the next repaint.
     virtual void AutoRedraw(bool on) = 0;
+
+    // Moves the whole picture down by dy in the current unit (up when
+    // negative); what moves out is gone and what comes in is undefined
+    // until drawn. False, and nothing moved, where the surface cannot.
+    virtual bool ScrollPicture(float dy)
+    {
+        (void)dy;
+        return false;
+    }
+    // Until Unclip, drawing and Cls reach only the rows from top up to,
+    // not including, bottom (current unit).
+    virtual void ClipRows(float top, float bottom)
+    {
+        (void)top;
+        (void)bottom;
+    }
+    virtual void Unclip() {}
+
     virtual void MousePointer(int16_t shape) = 0;
     // Always shown as plain text.
     virtual void ToolTipText(const std::string& text) = 0;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -246,8 +247,11 @@ void PictureBox::Print(std::string_view text)
         x = NextTabStop(x, face.tab);
         start = end + 1;
     }
+    // The ink may reach beyond the advance and the line (italics, accents).
+    const int h = face.height;
+    const int left = int(std::floor(std::min(qreal(x_), x))) - h;
+    Drawn(QRect(left, int(std::floor(y_)) - h, int(std::ceil(x)) + 2 * h - left, 3 * h));
     x_ = float(x);
-    Drawn();
 }
 
 void PictureBox::NewLine()
@@ -277,22 +281,72 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, KXGRID::Color colo
         painter.drawLine(px1, py1, px2, py2);
         painter.restore();
     }
-    Drawn();
+    Drawn(BoxBetween(px1, py1, px2, py2));
 }
 
 void PictureBox::FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
-    TargetPainter().fillRect(BoxBetween(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2)), ToQColor(color));
-    Drawn();
+    const QRect box = BoxBetween(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2));
+    TargetPainter().fillRect(box, ToQColor(color));
+    Drawn(box);
 }
 
 void PictureBox::Cls()
 {
-    EndPainting();
-    Target().fill(ToQColor(backColor_));
     x_ = 0;
     y_ = 0;
-    Drawn();
+    if (!clip_.isNull()) {
+        TargetPainter().fillRect(clip_, ToQColor(backColor_));
+        Drawn(clip_);
+        return;
+    }
+    EndPainting();
+    Target().fill(ToQColor(backColor_));
+    DrawnAll();
+}
+
+bool PictureBox::ScrollPicture(float dy)
+{
+    const int logical = PixelY(dy);
+    const qreal ratio = devicePixelRatioF();
+    const qreal device = logical * ratio;
+    if (!autoRedraw_ || logical == 0 || device != std::floor(device) || std::abs(logical) >= height())
+        return false;
+    EndPainting();
+    FitImagesToWidget();
+    const int shift = int(device);
+    const qsizetype line = persistent_.bytesPerLine();
+    const int kept = persistent_.height() - std::abs(shift);
+    uchar* bits = persistent_.bits();
+    if (shift < 0)
+        std::memmove(bits, bits + line * -shift, size_t(line * kept));
+    else
+        std::memmove(bits + line * shift, bits, size_t(line * kept));
+    // The window moves its pixels too and repaints only what that uncovers;
+    // a paint still to come would no longer cover what it was asked for.
+    if (pendingUpdate_.isEmpty()) {
+        scroll(0, logical);
+    } else {
+        update();
+        pendingUpdate_ = rect();
+    }
+    return true;
+}
+
+void PictureBox::ClipRows(float top, float bottom)
+{
+    const int t = PixelY(top), b = PixelY(bottom);
+    clip_ = QRect(0, t, width(), std::max(b - t, 0));
+    if (clip_.isNull())
+        clip_ = QRect(0, t, 0, 0);
+    TargetPainter().setClipRect(clip_);
+}
+
+void PictureBox::Unclip()
+{
+    clip_ = QRect();
+    if (painter_.isActive())
+        painter_.setClipping(false);
 }
 
 void PictureBox::BackColor(KXGRID::Color color) { backColor_ = color; }
@@ -333,10 +387,17 @@ const QImage& PictureBox::ShownImage() const
 
 QPainter& PictureBox::TargetPainter()
 {
+    // Within one drawing only a resize can change the image, and asking the
+    // screen for its pixel ratio on every call costs more than the drawing.
+    if (painter_.isActive() && painterSize_ == size())
+        return painter_;
     QImage& image = Target();
     if (!painter_.isActive()) {
         painter_.begin(&image);
         painterColor_ = QColor();
+        painterSize_ = size();
+        if (!clip_.isNull())
+            painter_.setClipRect(clip_);
     }
     return painter_;
 }
@@ -363,11 +424,22 @@ QImage& PictureBox::Target()
     return autoRedraw_ ? persistent_ : screen_;
 }
 
-void PictureBox::Drawn()
+void PictureBox::Drawn(const QRect& logicalRect)
 {
     if (!autoRedraw_)
         screenDrawn_ = true;
-    update();
+    // A paint already asked for covers it; asking Qt again costs more than
+    // a short text takes to draw.
+    if (pendingUpdate_.boundingRect().contains(logicalRect)
+        && (pendingUpdate_.rectCount() == 1 || QRegion(logicalRect).subtracted(pendingUpdate_).isEmpty()))
+        return;
+    pendingUpdate_ += logicalRect;
+    update(logicalRect);
+}
+
+void PictureBox::DrawnAll()
+{
+    Drawn(rect());
 }
 
 QSize PictureBox::NewImageSize(const QSize& logicalSize, qreal ratio)
@@ -421,6 +493,7 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     FitImagesToWidget(); // also after a move to a screen of another pixel ratio
     EndPainting();
+    pendingUpdate_ = QRegion();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), ShownImage());
 }

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <array>
@@ -61,6 +62,11 @@ public:
     void MousePointer(int16_t shape) override;
     void ToolTipText(const std::string& text) override;
     void SetFocus() override;
+    // Moves the persistent image and what the window shows of it together;
+    // only with AutoRedraw on and by whole device pixels.
+    bool ScrollPicture(float dy) override;
+    void ClipRows(float top, float bottom) override;
+    void Unclip() override;
     KXGRID::WheelWindow* hWnd() override;
     void SetEvents(KXGRID::SurfaceEvents* events) override;
 
@@ -116,7 +122,9 @@ private:
     static QSize NewImageSize(const QSize& logicalSize, qreal ratio);
     QImage NewImage(const QSize& logicalSize) const;
     void FitImagesToWidget();
-    void Drawn();
+    // Asks for a paint of what changed, once per region.
+    void Drawn(const QRect& logicalRect);
+    void DrawnAll();
 
     QImage persistent_;
     QImage screen_;
@@ -134,6 +142,9 @@ private:
     // After the images: it is ended before they go.
     mutable QPainter painter_;
     QColor painterColor_;
+    QSize painterSize_; // the widget size the painter's image was fitted to
+    QRect clip_;        // logical pixels; null: none
+    QRegion pendingUpdate_; // asked for and not yet painted
     mutable QSize facesDpm_;
     KXGRID::SurfaceEvents* events_ = nullptr;
     std::unique_ptr<WheelHook> hook_;
