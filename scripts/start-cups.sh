@@ -11,7 +11,7 @@
 #
 # stdout carries only shell assignments for the test processes, so that
 # callers write
-#   eval "$(bash scripts/start-cups.sh "$folder")"
+#   cups_env=$(bash scripts/start-cups.sh "$folder") && eval "$cups_env"
 # and stop it with scripts/stop-cups.sh FOLDER (in an EXIT trap, so that it
 # stops on failure too). --check also prints the CUPS test page through the
 # queue and waits until its PDF appears.

@@ -12,7 +12,8 @@ cmake --build "$build" -j "$jobs"
 
 cups_dir=$(mktemp -d)
 trap 'bash scripts/stop-cups.sh "$cups_dir"' EXIT
-eval "$(bash scripts/start-cups.sh "$cups_dir")"
+cups_env=$(bash scripts/start-cups.sh "$cups_dir")
+eval "$cups_env"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -17,7 +17,10 @@ cmake --build "$build" -j "$jobs"
 
 cups_dir=$(mktemp -d)
 trap 'bash scripts/stop-cups.sh "$cups_dir"' EXIT
-eval "$(bash scripts/start-cups.sh "$cups_dir")"
+# An assignment first: a failed start then ends the run, where eval of
+# nothing would not.
+cups_env=$(bash scripts/start-cups.sh "$cups_dir")
+eval "$cups_env"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" ${CTEST_EXTRA_ARGS:-}
 for t in scripts/system-tests/*.sh; do

@@ -115,7 +115,8 @@ esac
 
 if [ -z "${COLORLIST_CUPS_PDF_OUT:-}" ] || [ -z "${CUPS_SERVER:-}" ]; then
   cups_dir=$(mktemp -d)
-  eval "$(bash scripts/start-cups.sh "$cups_dir")" || fail "the private print system did not come up"
+  cups_env=$(bash scripts/start-cups.sh "$cups_dir") || fail "the private print system did not come up"
+  eval "$cups_env"
 fi
 count_pdfs() { find "$COLORLIST_CUPS_PDF_OUT" -maxdepth 1 -name '*.pdf' | wc -l; }
 pdfs_before=$(count_pdfs)

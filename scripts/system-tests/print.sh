@@ -17,7 +17,8 @@ trap 'workbench_cleanup; [ -z "$cups_dir" ] || bash scripts/stop-cups.sh "$cups_
 
 if [ -z "${COLORLIST_CUPS_PDF_OUT:-}" ] || [ -z "${CUPS_SERVER:-}" ]; then
   cups_dir=$(mktemp -d)
-  eval "$(bash scripts/start-cups.sh "$cups_dir")" || fail "the private print system did not come up"
+  cups_env=$(bash scripts/start-cups.sh "$cups_dir") || fail "the private print system did not come up"
+  eval "$cups_env"
 fi
 out=$COLORLIST_CUPS_PDF_OUT
 queue=$(lpstat -d | sed -n 's/^system default destination: //p')
