@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -255,6 +256,79 @@ TEST_F(OpenDlgTest, StyleFilesAreListedInAnyLetterCase)
         EXPECT_EQ(OpenDlg::ShowFileDlg(nullptr, 1, QString()), QString());
         EXPECT_EQ(seen, c.expected) << "pair " << c.pair;
     }
+}
+
+TEST_F(OpenDlgTest, SwitchingTheFileTypeKeepsTheTypedName)
+{
+    struct Case {
+        const char* typed;
+        std::vector<int> switches;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"report.txt", {1, 0}, QStringLiteral("report.txt")},
+        {"report.txt", {0}, QStringLiteral("report.txt")},
+        {"style", {1, 0}, QStringLiteral("style.CTS")},
+        {"notes.md", {1}, QStringLiteral("notes.md")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString shown;
+        WhenShown<QFileDialog>([&](QFileDialog* d) {
+            TypeName(d, QString::fromUtf8(c.typed));
+            auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int pair : c.switches) {
+                // As a choice in the drop-down reports it.
+                types->setCurrentIndex(pair);
+                emit types->activated(pair);
+                emit types->textActivated(types->itemText(pair));
+            }
+            shown = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            static_cast<QDialog*>(d)->accept();
+        });
+        EXPECT_EQ(OpenDlg::ShowFileDlg(nullptr, 2, QString()), Path(c.expected));
+        EXPECT_EQ(shown, QString::fromUtf8(c.typed));
+    }
+}
+
+TEST_F(OpenDlgTest, SavingIntoAFolderThatDoesNotExistIsRefused)
+{
+    QString told;
+    bool backInTheDialog = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        TypeName(d, Path(QStringLiteral("no such folder/style.cts")));
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            told = box->text();
+            WhenShown<QFileDialog>([&](QFileDialog* again) {
+                backInTheDialog = true;
+                again->reject();
+            });
+            box->accept();
+        });
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(OpenDlg::ShowFileDlg(nullptr, 2, QString()), QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("no such folder"))) << told.toStdString();
+    EXPECT_TRUE(backInTheDialog);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("no such folder"))));
+}
+
+TEST_F(OpenDlgTest, TheOverwriteQuestionShowsANameThatLooksLikeMarkupAsTyped)
+{
+    const QString name = QStringLiteral("<b>ok<!--.CTS");
+    Touch(name);
+    QString question;
+    Qt::TextFormat format = Qt::AutoText;
+    Choose(name, 0);
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(OpenDlg::ShowFileDlg(nullptr, 2, QString()), Path(name));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(question.contains(name));
+    EXPECT_TRUE(question.contains(QStringLiteral("уже существует.\nЗаменить его?")));
 }
 
 TEST(OpenDlgFilter, PairsAreReadUpToTheClosingNul)
