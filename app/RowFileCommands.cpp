@@ -10,8 +10,12 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <system_error>
@@ -30,6 +34,32 @@ RowFile::ReadAt ReadFrom(const platform::RegularFile& file)
             if (errno != EINTR) throw std::system_error(errno, std::generic_category());
         }
     };
+}
+
+// A new thread's heap grows one page at a time, each step an mprotect that
+// stops every other thread's page faults: a first load of a million rows
+// spent most of its time waiting on them. Grown once to this size, later
+// growth within it costs nothing of the kind. The threshold lets a block of
+// that size come from the thread's heap rather than a mapping of its own.
+void PrepareThreadHeap()
+{
+    constexpr size_t Heap = size_t{24} << 20;
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(Heap + (size_t{1} << 20)));
+    // Nor is the grown heap given back when the block is freed: the next
+    // load would touch fresh pages again.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * Heap));
+    // Through a volatile pointer: a malloc freed unused is otherwise dropped.
+    void* volatile grown = std::malloc(Heap);
+    std::free(grown);
+}
+
+RowFile::Pieces LoadPieces()
+{
+    RowFile::Pieces pieces;
+    // The cores this process may use (taskset narrows them), not the machine's.
+    pieces.cores = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
+    pieces.prepareThread = PrepareThreadHeap;
+    return pieces;
 }
 
 QString ReplacedBytesNote(const QString& name, uint64_t replaced)
@@ -55,7 +85,7 @@ void Form1::LoadRows(const QString& name)
         platform::RegularFile file = platform::RegularFile::OpenForReading(QFile::encodeName(name).toStdString());
         if (!file.IsOpen())
             return refuse(SystemErrorText(file.Error()));
-        result = RowFile::Read(ReadFrom(file), static_cast<uint64_t>(file.Size()), loaded);
+        result = RowFile::Read(ReadFrom(file), static_cast<uint64_t>(file.Size()), loaded, LoadPieces());
     } catch (const std::bad_alloc&) {
         return refuse(SystemErrorText(ENOMEM));
     } catch (const std::system_error& e) {

@@ -7,6 +7,9 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <malloc.h>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -14,6 +17,30 @@
 #include <vector>
 
 namespace bench {
+
+// The cores this process may run on (taskset narrows them).
+inline unsigned UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    return static_cast<unsigned>(CPU_COUNT(&set));
+}
+
+// A new thread's heap grows one page at a time, each step an mprotect that
+// stops every other thread's page faults; grown once to this size, later
+// growth within it costs nothing of the kind.
+inline void PrepareThreadHeap()
+{
+    constexpr size_t Heap = size_t{24} << 20;
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(Heap + (size_t{1} << 20)));
+    // Nor is the grown heap given back when the block is freed: the next
+    // load would touch fresh pages again.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * Heap));
+    // Through a volatile pointer: a malloc freed unused is otherwise dropped.
+    void* volatile grown = std::malloc(Heap);
+    std::free(grown);
+}
 
 inline RowFile::Result LoadRowFile(const std::string& path, std::vector<std::string>& rows)
 {
@@ -26,7 +53,10 @@ inline RowFile::Result LoadRowFile(const std::string& path, std::vector<std::str
             if (errno != EINTR) throw std::system_error(errno, std::generic_category(), path);
         }
     };
-    return RowFile::Read(source, static_cast<uint64_t>(file.Size()), rows);
+    RowFile::Pieces pieces;
+    pieces.cores = UsableCores();
+    pieces.prepareThread = PrepareThreadHeap;
+    return RowFile::Read(source, static_cast<uint64_t>(file.Size()), rows, pieces);
 }
 
 // The floor any loader of the file pays: its bytes streamed through one

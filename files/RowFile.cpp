@@ -520,14 +520,15 @@ unsigned ThreadsFor(uint64_t sizeHint, const Pieces& pieces)
 {
     if (pieces.threads) return pieces.threads;
     if (sizeHint < ParallelFrom) return 1;
-    return std::max(1u, std::min(std::thread::hardware_concurrency(), MostThreads));
+    const unsigned cores = pieces.cores ? pieces.cores : std::thread::hardware_concurrency();
+    return std::max(1u, std::min(cores, MostThreads));
 }
 
 } // namespace
 
 Result Read(const ReadAt& source, uint64_t sizeHint, std::vector<std::string>& rows, const Pieces& pieces)
 {
-    Workers workers(ThreadsFor(sizeHint, pieces));
+    Workers workers(ThreadsFor(sizeHint, pieces), pieces.prepareThread);
     std::vector<std::string> read;
     PieceReader reader(source, sizeHint, pieces, workers);
     Encoding::Kind final = Encoding::Kind::Windows1251;

@@ -30,6 +30,11 @@ struct Pieces {
     size_t bufferBytes = 0; // read at a time (grown when one item is larger)
     size_t chunkBytes = 0;  // a buffer is cut into chunks of about this size...
     unsigned threads = 0;   // ...shared among this many threads
+    // The cores this process may run on, when the caller knows (else all
+    // the machine has): the threads are no more than these.
+    unsigned cores = 0;
+    // Run first on each helper thread, when given (see RowFile::Workers).
+    std::function<void()> prepareThread;
 };
 
 // Reads the whole source and replaces rows with its items; a file without

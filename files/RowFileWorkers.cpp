@@ -2,12 +2,20 @@
 
 namespace RowFile {
 
-Workers::Workers(unsigned threads)
+Workers::Workers(unsigned threads, const std::function<void()>& prepare)
 {
     if (threads < 2) return;
     helpers_.reserve(threads - 1);
     try {
-        while (helpers_.size() + 1 < threads) helpers_.emplace_back([this] { Serve(); });
+        while (helpers_.size() + 1 < threads)
+            helpers_.emplace_back([this, prepare] {
+                try {
+                    if (prepare) prepare();
+                } catch (...) {
+                    // Only a help: the thread reads just as well without.
+                }
+                Serve();
+            });
     } catch (...) {
         // No more threads to be had: the ones running share the work.
     }

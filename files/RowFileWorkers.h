@@ -19,7 +19,9 @@ class Workers {
 public:
     // Up to threads - 1 helpers beside the calling thread; fewer when the
     // system gives no more, none for threads of 0 or 1.
-    explicit Workers(unsigned threads);
+    // Each helper runs prepare first (when given): what its thread needs
+    // before it reads, such as a heap of its own made ready.
+    explicit Workers(unsigned threads, const std::function<void()>& prepare = {});
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
     ~Workers();
