@@ -50,6 +50,7 @@ fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
+[ ${#sudo[@]} -eq 0 ] || sudo=(sudo DEBIAN_FRONTEND=noninteractive)
 "${sudo[@]}" apt-get update -qq
 if [ ${#run_missing[@]} -gt 0 ]; then
   echo "setup: installing ${run_missing[*]}"
@@ -57,5 +58,12 @@ if [ ${#run_missing[@]} -gt 0 ]; then
 fi
 if [ ${#test_missing[@]} -gt 0 ]; then
   echo "setup: installing ${test_missing[*]}"
-  "${sudo[@]}" apt-get install -y -qq "${test_missing[@]}"
+  # cups-pdf's installer adds a PDF queue to whatever cupsd answers, makes it
+  # the default printer when there is none, and asks for a password when
+  # that cupsd is a host's reached over the network from a container or
+  # chroot. The tests bring their own print system, so the installer is
+  # pointed at a socket where no cupsd listens: it skips the queue and the
+  # machine's print system stays as it was.
+  "${sudo[@]}" env CUPS_SERVER=/nonexistent/colorlist-setup/cups.sock \
+    apt-get install -y -qq "${test_missing[@]}" </dev/null
 fi
