@@ -1,11 +1,17 @@
 #include "PlatformTestSupport.h"
 
+#include "control/ColorList.h"
+#include "engine/KXGRID.h"
 #include "platform/InputState.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +101,16 @@ TEST(InputState, ButtonsAndShiftAreSummed)
     EXPECT_EQ(platform::ShiftState(Qt::ControlModifier | Qt::KeypadModifier), 2);
 }
 
+// The surface's notifications with the presses among them.
+struct InputLog : platform_test::SurfaceLog {
+    void OnMouseDown(int16_t button, int16_t shift, float x, float y) override
+    {
+        calls.push_back("press " + std::to_string(button) + " " + std::to_string(shift) + " " +
+                        platform_test::Num(x) + " " + platform_test::Num(y));
+    }
+    void OnSurfaceGone(KXGRID::Surface&) override { calls.push_back("gone"); }
+};
+
 class PictureBoxInput : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,7 +128,7 @@ protected:
     QWidget window;
     PictureBox* box = nullptr;
     QLineEdit* other = nullptr;
-    platform_test::SurfaceLog log;
+    InputLog log;
 };
 
 TEST_F(PictureBoxInput, KeysGiveKeyDownThenTheTypedCharacter)
@@ -159,14 +175,32 @@ TEST_F(PictureBoxInput, MouseReportsButtonsAndPositionsInTheScaleUnit)
     // Releasing the right button while the left stays down reports the right one.
     SendMouse(box, QEvent::MouseButtonRelease, {13, 21}, Qt::RightButton, Qt::LeftButton);
     SendMouse(box, QEvent::MouseButtonRelease, {14, 22}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
-    EXPECT_EQ(log.calls, (Calls{"move 0 0 10 20", "move 1 0 12 21", "move 3 0 13 21", "up 2 0 13 21",
-                                "up 1 2 14 22"}));
+    EXPECT_EQ(log.calls, (Calls{"move 0 0 10 20", "press 1 0 10 20", "move 1 0 12 21", "move 3 0 13 21",
+                                "up 2 0 13 21", "up 1 2 14 22"}));
+
+    // Qt gives the release of a press made here to this widget even outside.
+    log.calls.clear();
+    SendMouse(box, QEvent::MouseButtonPress, {10, 20}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {-30, 900}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(log.calls, (Calls{"press 1 0 10 20", "up 1 0 -30 900"}));
 
     log.calls.clear();
     box->ScaleMode(KXGRID::ScaleTwips);
     const int tpp = 1440 / box->logicalDpiX();
     SendMouse(box, QEvent::MouseMove, {10, 20}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(log.calls, Calls{"move 0 0 " + std::to_string(10 * tpp) + " " + std::to_string(20 * tpp)});
+}
+
+TEST_F(PictureBoxInput, EveryKeyGoesDown)
+{
+    log.calls.clear();
+    platform_test::SendKey(box, Qt::Key_Exclam, QStringLiteral("!"), Qt::ShiftModifier);
+    platform_test::SendKey(box, Qt::Key_Less, QStringLiteral("<"), Qt::ShiftModifier);
+    platform_test::SendKey(box, Qt::Key_Adiaeresis, QStringLiteral("ä"));
+    platform_test::SendKey(box, 0, QStringLiteral("ж"));
+    platform_test::SendKey(box, Qt::Key_VolumeUp);
+    EXPECT_EQ(log.calls, (Calls{"down 49 1", "press 33", "down 188 1", "press 60", "down 222 0", "press 228",
+                                "down 186 0", "down 175 0"}));
 }
 
 TEST_F(PictureBoxInput, WithoutAReceiverInputIsDropped)
@@ -178,6 +212,300 @@ TEST_F(PictureBoxInput, WithoutAReceiverInputIsDropped)
     box->SendKeyDown(38);
     box->resize(50, 50);
     EXPECT_TRUE(log.calls.empty());
+}
+
+TEST_F(PictureBoxInput, AReceiverAndItsSurfaceMayGoInEitherOrder)
+{
+    log.calls.clear();
+    // The receiver goes first: the surface lets go of it by itself.
+    {
+        InputLog first;
+        box->SetEvents(&first);
+    }
+    platform_test::SendKey(box, Qt::Key_Down);
+    platform_test::SendMouse(box, QEvent::MouseMove, {10, 20}, Qt::NoButton, Qt::NoButton);
+
+    // Another receiver takes over: the one before is told.
+    InputLog second;
+    box->SetEvents(&second);
+    EXPECT_EQ(log.calls, Calls{"gone"});
+    // The surface goes first: its receiver is told, and hears nothing more.
+    second.calls.clear();
+    delete box;
+    box = nullptr;
+    EXPECT_EQ(second.calls, Calls{"gone"});
+}
+
+// ---- The list on the real widgets ----------------------------------------
+
+// A ColorList on a real picture box and scroll bar, with Qt's own events:
+// three columns at 20, 100 and 200, groups of four one-line items.
+class ListOnWidgets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KXGRID::ResetStylesForTesting();
+        KXGRID::HighlightItem = -1;
+        auto* layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        box = new platform::PictureBox;
+        bar = new platform::VScrollBar;
+        layout->addWidget(box);
+        layout->addWidget(bar);
+        window.resize(420, 300);
+        window.show();
+
+        for (int i = 0; i < 302; ++i)
+            rows.push_back("r" + std::to_string(i) + Sep + "name" + std::to_string(i) + Sep + std::to_string(i));
+        list.ColsSeparator(Sep);
+        list.SetObjects(*box, *bar);
+        list.SetArray(rows);
+        list.CreateStyle(4, 3);
+        list.AddStyleColors(Grid, Hdr, Sel, 0x808080, 0x404040);
+        list.AddItemStyle(0, false, 0, false, false, false, {}, {}, 20);
+        list.AddItemStyle(1, false, 0, false, false, false, {}, {}, 100);
+        list.AddItemStyle(2, false, 0, false, false, false, {}, {}, 200);
+        list.CurrentStyle(0);
+        list.Start();
+        list.Refresh();
+        list.Click = [this](int32_t i, uint8_t c) { events.push_back("Click " + std::to_string(i) + " " + std::to_string(c)); };
+        list.KeyDown = [this](int32_t i) { events.push_back("KeyDown " + std::to_string(i)); };
+        list.MouseMove = [this](int32_t i) { events.push_back("MouseMove " + std::to_string(i)); };
+        list.Scroll = [this](int32_t i) { events.push_back("Scroll " + std::to_string(i)); };
+        E = int(KXGRID::ItemHeight(*box, rows, 0));
+        ASSERT_GT(E, 0);
+    }
+    void TearDown() override
+    {
+        list.List_MouseWheel(false);
+        list.ScrollBar_MouseWheel(false);
+    }
+
+    int32_t TabStop(int column) const { return KXGRID::StyleAt(0).Columns[size_t(column)].TabStop; }
+    int SlotY(int slot) const { return slot * E + E / 2; }
+    KXGRID::Color Shown(int x, int y) const { return platform_test::PixelAt(box->PersistentImage(), x, y); }
+
+    void Press(QPoint p) { platform_test::SendMouse(box, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    void Drag(QPoint p) { platform_test::SendMouse(box, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void Release(QPoint p) { platform_test::SendMouse(box, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+    void Hover(QPoint p) { platform_test::SendMouse(box, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+
+    static constexpr KXGRID::Color Grid = 0xEEEEEE, Hdr = 0xDDDDDD, Sel = 0x00FFFF;
+    const std::string Sep = "\x1b";
+    QWidget window;
+    platform::PictureBox* box = nullptr;
+    platform::VScrollBar* bar = nullptr;
+    std::vector<std::string> rows;
+    std::vector<std::string> events;
+    int E = 0;
+    ColorList list; // last: goes first, as in a window that owns its list
+};
+
+TEST_F(ListOnWidgets, AQuickDragTakesTheGripAtThePressAndEndsAtTheRelease)
+{
+    const int y = SlotY(2);
+    Press({100, y});
+    Drag({160, y}); // the first motion already 60 pixels past the grip
+    EXPECT_TRUE(list.Dragging());
+    EXPECT_EQ(TabStop(1), 160);
+    Release({160, y});
+    EXPECT_FALSE(list.Dragging());
+    EXPECT_EQ(TabStop(1), 160);
+    EXPECT_EQ(Shown(158, y), 0x808080) << "settled into the persistent image";
+    EXPECT_TRUE(events.empty()) << "a drag is no click";
+
+    // A press away from the grips never drags.
+    Press({130, y});
+    Drag({101, y});
+    Drag({60, y});
+    Release({60, y});
+    EXPECT_EQ(TabStop(1), 160);
+    EXPECT_EQ(TabStop(0), 20);
+    EXPECT_EQ(events, (std::vector<std::string>{"MouseMove 2", "Click 2 1"})) << "hover, as designed";
+}
+
+TEST_F(ListOnWidgets, ADragReleasedOutsideEndsThereClampedAndHoverWorksAtOnce)
+{
+    const int y = SlotY(3);
+    Press({101, y});
+    Drag({600, y});
+    Release({600, y + 400});
+    EXPECT_FALSE(list.Dragging());
+    EXPECT_EQ(TabStop(1), box->width() - 1);
+    EXPECT_EQ(Shown(box->width() - 3, SlotY(5)), 0x808080);
+    EXPECT_TRUE(events.empty());
+
+    // Back over the list the boundary stays, and the row under the pointer
+    // lights up.
+    Hover({50, SlotY(5)});
+    EXPECT_EQ(TabStop(1), box->width() - 1);
+    EXPECT_EQ(events, std::vector<std::string>{"MouseMove 5"});
+    EXPECT_EQ(Shown(50, SlotY(5)), Sel);
+
+    Press({201, y});
+    Drag({150, y});
+    Release({-40, y});
+    EXPECT_EQ(TabStop(2), 0);
+}
+
+TEST_F(ListOnWidgets, OnlyAReleaseOnAShownItemClicks)
+{
+    const int below = box->height() + 10;
+    const std::vector<QPoint> outside = {{150, below}, {150, box->height()}, {box->width(), SlotY(1)},
+                                         {box->width() + 30, SlotY(1)}, {-1, SlotY(1)}, {150, -5}};
+    for (const QPoint p : outside) {
+        Press({150, SlotY(1)});
+        Release(p);
+    }
+    EXPECT_TRUE(events.empty());
+    Press({150, SlotY(1)});
+    Release({150, SlotY(1)});
+    EXPECT_EQ(events, std::vector<std::string>{"Click 1 2"});
+}
+
+TEST_F(ListOnWidgets, PageKeysAndEveryOtherKey)
+{
+    box->setFocus();
+    const int page = box->height() / E; // the slots that fit wholly
+    using platform_test::SendKey;
+    SendKey(box, Qt::Key_PageDown);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "KeyDown " + std::to_string(page));
+    SendKey(box, Qt::Key_End);
+    EXPECT_EQ(events.back(), "KeyDown 301");
+    EXPECT_EQ(Shown(300, (list.SelectedSlot()) * E + E / 2), Sel);
+    SendKey(box, Qt::Key_PageUp);
+    EXPECT_EQ(events.back(), "KeyDown " + std::to_string(301 - page));
+    SendKey(box, Qt::Key_Home);
+    EXPECT_EQ(events.back(), "KeyDown 0");
+    EXPECT_EQ(bar->Value(), 0);
+
+    events.clear();
+    SendKey(box, Qt::Key_Exclam, QStringLiteral("!"), Qt::ShiftModifier);
+    SendKey(box, Qt::Key_Less, QStringLiteral("<"), Qt::ShiftModifier);
+    SendKey(box, Qt::Key_Adiaeresis, QStringLiteral("ä"));
+    EXPECT_EQ(events, (std::vector<std::string>{"KeyDown 0", "KeyDown 0", "KeyDown 0"}));
+}
+
+TEST_F(ListOnWidgets, AfterARedrawAMoveOfNoDistanceLightsTheRowAgain)
+{
+    const QPoint at(300, SlotY(4));
+    Hover(at);
+    ASSERT_EQ(Shown(at.x(), at.y()), Sel);
+    rows[4] = "edited" + Sep + "x" + Sep + "1";
+    list.Refresh();
+    EXPECT_NE(Shown(at.x(), at.y()), Sel);
+    events.clear();
+    Hover(at);
+    EXPECT_EQ(events, std::vector<std::string>{"MouseMove 4"});
+    EXPECT_EQ(Shown(at.x(), at.y()), Sel);
+}
+
+TEST_F(ListOnWidgets, AClickOnAColumnAfterABoundaryDraggedBelowZeroReportsThatColumn)
+{
+    KXGRID::SetTabStop(0, 5, 0);
+    KXGRID::SetTabStop(1, -3, 0);
+    KXGRID::SetTabStop(2, 230, 0);
+    list.Refresh();
+    Press({260, SlotY(1)});
+    Release({260, SlotY(1)});
+    EXPECT_EQ(events, std::vector<std::string>{"Click 1 3"});
+}
+
+TEST_F(ListOnWidgets, TheScrollRangeFollowsTheRowsForPrograms)
+{
+    const std::string row = rows[5];
+    rows.resize(1000, row);
+    list.Start();
+    EXPECT_EQ(bar->Max(), 250);
+    rows.resize(3000, row);
+    list.Refresh();
+    EXPECT_EQ(bar->Max(), 750);
+    EXPECT_EQ(bar->maximum(), 750);
+}
+
+// ---- Lifetimes -----------------------------------------------------------
+
+// The natural order of a main(): the list declared before the widgets, so
+// that the widgets go first.
+TEST(ListLifetime, TheWidgetsMayGoFirst)
+{
+    std::vector<std::string> rows = {"a|1", "b|2"};
+    ColorList list;
+    int clicks = 0;
+    list.Click = [&](int32_t, uint8_t) { ++clicks; };
+    {
+        QWidget window;
+        auto* box = new platform::PictureBox(&window);
+        auto* bar = new platform::VScrollBar(&window);
+        box->resize(200, 100);
+        list.ColsSeparator("|");
+        list.SetObjects(*box, *bar);
+        list.SetArray(rows);
+        KXGRID::ResetStylesForTesting();
+        list.CreateStyle(1, 2);
+        list.CurrentStyle(0);
+        list.Start();
+        list.List_MouseWheel(true);
+        list.ScrollBar_MouseWheel(true);
+        window.show();
+        platform_test::SendMouse(box, QEvent::MouseButtonRelease, {50, 5}, Qt::LeftButton, Qt::NoButton);
+        ASSERT_EQ(clicks, 1);
+    }
+    EXPECT_EQ(KXGRID::ListWnd, nullptr);
+    EXPECT_EQ(KXGRID::ScrollWnd, nullptr);
+    // Without them the list does nothing, and nothing it does reaches them.
+    list.Refresh();
+    list.Start();
+    list.CurrentStyle(0);
+    list.List_MouseWheel(false);
+    list.ScrollBar_MouseWheel(false);
+    EXPECT_EQ(list.TopItem(), 0);
+
+    // Bound anew, it works again.
+    platform::PictureBox box;
+    platform::VScrollBar bar;
+    box.resize(200, 100);
+    list.SetObjects(box, bar);
+    list.CurrentStyle(0);
+    list.Start();
+    platform_test::SendMouse(&box, QEvent::MouseButtonRelease, {50, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 2);
+    KXGRID::ResetStylesForTesting();
+} // the widgets go first again
+
+TEST(ListLifetime, TheListMayGoFirst)
+{
+    std::vector<std::string> rows = {"a|1", "b|2"};
+    QWidget window;
+    auto* box = new platform::PictureBox(&window);
+    auto* bar = new platform::VScrollBar(&window);
+    box->resize(200, 100);
+    window.show();
+    {
+        ColorList list;
+        list.SetObjects(*box, *bar);
+        list.SetArray(rows);
+        KXGRID::ResetStylesForTesting();
+        list.CreateStyle(1, 2);
+        list.CurrentStyle(0);
+        list.Start();
+        list.List_MouseWheel(true);
+        list.ScrollBar_MouseWheel(true);
+    }
+    // The widgets report to no one, hooked or not.
+    using platform_test::SendMouse;
+    SendMouse(box, QEvent::MouseButtonPress, {100, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseMove, {100, 5}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {100, 5}, Qt::LeftButton, Qt::NoButton);
+    platform_test::SendKey(box, Qt::Key_Down);
+    platform_test::SendWheel(box, -120);
+    platform_test::SendWheel(bar, -120);
+    bar->Value(1);
+    box->resize(150, 80);
+    KXGRID::UnhookList(box->hWnd());
+    KXGRID::UnhookScroll(bar->hWnd());
+    KXGRID::ResetStylesForTesting();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using platform::VScrollBar;
 
 namespace {
@@ -115,6 +117,35 @@ TEST_F(VScrollBarTest, DraggingTheThumbRaisesScrollOncePerPosition)
     }
     EXPECT_EQ(log.calls.back(), "scroll " + std::to_string(bar.Value()));
     EXPECT_GT(bar.Value(), 0);
+}
+
+TEST(VScrollBarLifetime, AReceiverAndItsBarMayGoInEitherOrder)
+{
+    struct GoneLog : BarLog {
+        int gone = 0;
+        void OnScrollBarGone(KXGRID::ScrollBar&) override { ++gone; }
+    };
+    auto bar = std::make_unique<VScrollBar>();
+    bar->Max(10);
+    {
+        BarLog first;
+        first.bar = bar.get();
+        bar->SetEvents(&first);
+    } // the receiver goes first
+    bar->Value(3);
+
+    GoneLog second;
+    second.bar = bar.get();
+    bar->SetEvents(&second);
+    GoneLog third;
+    third.bar = bar.get();
+    bar->SetEvents(&third);
+    EXPECT_EQ(second.gone, 1) << "told when another receiver takes over";
+    bar->Value(4);
+    EXPECT_TRUE(second.calls.empty());
+    EXPECT_EQ(third.calls, Calls{"change 4"});
+    bar.reset(); // the bar goes first
+    EXPECT_EQ(third.gone, 1);
 }
 
 } // namespace

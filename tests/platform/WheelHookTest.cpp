@@ -80,6 +80,69 @@ TEST(WheelHook, HookedScrollBarMovesExactlyOneLinePerNotch)
     EXPECT_GT(bar.Value(), 50);
 }
 
+// One wheel message with only a pixel delta, as some touchpads send.
+bool SendPixelWheel(QWidget* target, int pixelsY)
+{
+    const QPointF pos(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(0, pixelsY), QPoint(), Qt::NoButton,
+                      Qt::NoModifier, Qt::ScrollUpdate, false);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+}
+
+// A mend of the design, which translated exactly one notch only.
+TEST(WheelHook, FractionsOfANotchFromTouchpadsAndFineWheelsAddUp)
+{
+    PictureBox box;
+    box.resize(100, 100);
+    platform_test::SurfaceLog log;
+    box.SetEvents(&log);
+    VScrollBar bar;
+    bar.resize(20, 200);
+    bar.Max(100);
+    bar.Value(50);
+    KXGRID::HookList(box.hWnd());
+    KXGRID::HookScroll(bar.hWnd());
+
+    struct Case {
+        const char* name;
+        std::vector<int> deltas;
+        Calls keys;
+        int32_t value; // of the bar, from 50
+    };
+    const std::vector<Case> cases = {
+        {"30 + 30 + 60", {30, 30, 60}, {"down 38 0"}, 49},
+        {"15 eight times", std::vector<int>(8, -15), {"down 40 0"}, 51},
+        {"one notch at once", {-120}, {"down 40 0"}, 51},
+        {"two notches at once, as designed", {-240}, {}, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        bar.Value(50);
+        for (int delta : c.deltas) {
+            platform_test::SendWheel(&box, delta);
+            platform_test::SendWheel(&bar, delta);
+        }
+        EXPECT_EQ(log.calls, c.keys);
+        EXPECT_EQ(bar.Value(), c.value);
+    }
+
+    // Pixels alone count too, PixelUnits to the pixel: 60 pixels a notch.
+    log.calls.clear();
+    bar.Value(50);
+    for (int i = 0; i < 3; ++i) {
+        SendPixelWheel(&box, -20);
+        SendPixelWheel(&bar, -20);
+    }
+    EXPECT_EQ(log.calls, Calls{"down 40 0"});
+    EXPECT_EQ(bar.Value(), 51);
+    EXPECT_EQ(platform::WheelHook::AngleDelta(QPoint(0, 30), QPoint(0, 500)), 30) << "the angle first";
+
+    KXGRID::UnhookList(box.hWnd());
+    KXGRID::UnhookScroll(bar.hWnd());
+}
+
 TEST(WheelHook, DestroyingAHookedWidgetReleasesTheHook)
 {
     {
