@@ -23,7 +23,7 @@ test_packages=(
   clang-14 libclang-rt-14-dev valgrind
   xvfb xauth x11-utils xdotool imagemagick
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  desktop-file-utils appstream dpkg-dev lintian
+  desktop-file-utils appstream dpkg-dev lintian doxygen
 )
 
 mode=--test
