@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
@@ -25,6 +26,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_list: the main window built %d styles, not %d\n",
                      KXGRID::StylesCount(), bench::DemoStyleCount);
         return 1;
+    }
+    // --check_floor: the floor must draw the list's pixels, or its figures
+    // measure another picture.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--check_floor") {
+            const int failures = bench::CheckFloorAgainstList();
+            bench::ReleaseRedrawFixtures();
+            return failures == 0 ? 0 : 1;
+        }
     }
     bench::RegisterRedrawBenchmarks();
     bench::RegisterScaleBenchmarks();

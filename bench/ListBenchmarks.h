@@ -17,6 +17,10 @@ void RegisterRedrawBenchmarks();
 // Down at the page edge is also set against one plain redraw.
 void RegisterScaleBenchmarks();
 
+// Draws every demo style with the list and with the floor and prints how
+// many pixels differ; returns the number of styles that differ.
+int CheckFloorAgainstList();
+
 // The widgets the benchmarks made, gone before the QApplication is.
 void ReleaseRedrawFixtures();
 void ReleaseScaleFixtures();

@@ -29,6 +29,7 @@ ListOnPicture::ListOnPicture(std::vector<std::string> rows, QSize surfaceSize)
     list_.Scroll = [this](int32_t) { ++Scrolls; };
     list_.CurrentStyle(0);
     list_.Start();
+    picture_->installEventFilter(&paints_);
     // Shown (offscreen) so that sizes, resize handling and input are real.
     host_.show();
     QApplication::processEvents();
@@ -60,6 +61,23 @@ void ListOnPicture::PressKey(int qtKey)
     QApplication::sendEvent(picture_, &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
     QApplication::sendEvent(picture_, &release);
+}
+
+bool ListOnPicture::PaintCounter::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        ++count;
+    return false;
+}
+
+void ListOnPicture::PaintPending()
+{
+    QCoreApplication::sendPostedEvents(&host_, QEvent::UpdateRequest);
+}
+
+void ListOnPicture::RepaintPicture()
+{
+    picture_->repaint();
 }
 
 int ListOnPicture::TextHeight()

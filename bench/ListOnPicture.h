@@ -32,6 +32,12 @@ public:
     void MoveMouseTo(int x, int y);
     // Sends a key press (and its release) to the picture box.
     void PressKey(int qtKey);
+    // Paints to the window what waits to be painted, as the event loop would
+    // on its next turn; the full redraw of the picture box to the window.
+    void PaintPending();
+    void RepaintPicture();
+    // Paint events the picture box has had.
+    int64_t Paints() const { return paints_.count; }
 
     // Text height and item height of the current style, in pixels.
     int TextHeight();
@@ -51,6 +57,11 @@ public:
     int64_t Scrolls = 0;
 
 private:
+    struct PaintCounter : QObject {
+        int64_t count = 0;
+        bool eventFilter(QObject*, QEvent* event) override;
+    };
+    PaintCounter paints_;
     QWidget host_;
     platform::PictureBox* picture_;
     platform::VScrollBar* scrollBar_;

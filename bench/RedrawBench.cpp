@@ -1,17 +1,24 @@
 // A full redraw of the list (Refresh: clear, then draw into the persistent
-// image) on a 1920x1080 picture box, in each demo style, side by side with
-// a QTableView showing the same cells; and a page that mixes bold, italic
-// and underline against the same page in one plain font.
+// image) on a 1920x1080 picture box, in each demo style, into the image and
+// painted to the window; side by side with the floor of the same pixels
+// (into an image and to the window the same way), a QListView with its own
+// delegate painting the same items to the window, and a QTableView rendering
+// the same cells into an image. Also a page that mixes bold, italic and
+// underline against the same page in one plain font.
+#include "DrawingFloor.h"
 #include "ListBenchmarks.h"
 #include "ListOnPicture.h"
+#include "ListViewPeer.h"
 #include "SampleRows.h"
 #include "TableViewPeer.h"
 
 #include "engine/Style.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -24,6 +31,9 @@ constexpr int32_t SampleRowCount = 302;
 // Made when first measured.
 std::unique_ptr<ListOnPicture> page_;
 std::array<std::unique_ptr<TableViewPeer>, DemoStyleCount> peers_;
+std::array<std::unique_ptr<ListViewPeer>, DemoStyleCount> listViews_;
+std::array<std::unique_ptr<DrawingFloor>, DemoStyleCount> floors_;
+std::array<std::unique_ptr<FloorWidget>, DemoStyleCount> floorWidgets_;
 
 ListOnPicture& Page()
 {
@@ -46,6 +56,40 @@ TableViewPeer& Peer(int32_t StyleIndex)
     return *peer;
 }
 
+ListViewPeer& ListView(int32_t StyleIndex)
+{
+    auto& peer = listViews_[StyleIndex];
+    if (!peer) {
+        ListOnPicture& page = Page();
+        page.ShowStyle(StyleIndex, 0);
+        peer = std::make_unique<ListViewPeer>(page.Rows(), Separator, StyleIndex, page.Picture().font(),
+                                              page.ItemHeight(), FullHd);
+    }
+    return *peer;
+}
+
+DrawingFloor& Floor(int32_t StyleIndex)
+{
+    auto& floor = floors_[StyleIndex];
+    if (!floor) {
+        ListOnPicture& page = Page();
+        page.ShowStyle(StyleIndex, 0);
+        floor = std::make_unique<DrawingFloor>(page.Picture(), page.Rows(), Separator, StyleIndex, 0);
+    }
+    return *floor;
+}
+
+FloorWidget& OnScreenFloor(int32_t StyleIndex)
+{
+    auto& widget = floorWidgets_[StyleIndex];
+    if (!widget) {
+        widget = std::make_unique<FloorWidget>(Floor(StyleIndex), FullHd);
+        widget->show();
+        QApplication::processEvents();
+    }
+    return *widget;
+}
+
 int VisibleItems(ListOnPicture& page)
 {
     return page.Picture().height() / page.ItemHeight() + 1;
@@ -58,6 +102,45 @@ void ColorListRedraw(benchmark::State& state, int32_t StyleIndex)
     for (auto _ : state)
         page.List().Refresh();
     state.counters["items"] = VisibleItems(page);
+}
+
+void ColorListRedrawOnScreen(benchmark::State& state, int32_t StyleIndex)
+{
+    ListOnPicture& page = Page();
+    page.ShowStyle(StyleIndex, 0);
+    const int64_t before = page.Paints();
+    for (auto _ : state) {
+        page.List().Refresh();
+        page.RepaintPicture();
+    }
+    if (page.Paints() - before != state.iterations())
+        state.SkipWithError("the picture box was not painted once per redraw");
+}
+
+void FloorRedraw(benchmark::State& state, int32_t StyleIndex)
+{
+    DrawingFloor& floor = Floor(StyleIndex);
+    QImage image = floor.NewImage();
+    for (auto _ : state)
+        floor.Draw(image);
+    state.counters["texts"] = floor.Texts();
+}
+
+void FloorRedrawOnScreen(benchmark::State& state, int32_t StyleIndex)
+{
+    FloorWidget& widget = OnScreenFloor(StyleIndex);
+    for (auto _ : state)
+        widget.RedrawOnScreen();
+}
+
+void ListViewRedrawOnScreen(benchmark::State& state, int32_t StyleIndex)
+{
+    ListViewPeer& peer = ListView(StyleIndex);
+    const int64_t before = peer.Paints;
+    for (auto _ : state)
+        peer.RedrawOnScreen();
+    if (peer.Paints - before != state.iterations())
+        state.SkipWithError("the list view was not painted once per redraw");
 }
 
 void TableViewRedraw(benchmark::State& state, int32_t StyleIndex)
@@ -97,8 +180,36 @@ int32_t AddFontStyle(bool mixed)
 
 } // namespace
 
+int CheckFloorAgainstList()
+{
+    int failures = 0;
+    for (int32_t s = 0; s < DemoStyleCount; ++s) {
+        ListOnPicture& page = Page();
+        page.ShowStyle(s, 0);
+        page.List().Refresh();
+        const QImage list = page.Picture().PersistentImage().convertToFormat(QImage::Format_RGB32);
+        DrawingFloor floor(page.Picture(), page.Rows(), Separator, s, 0);
+        QImage drawn = floor.NewImage();
+        floor.Draw(drawn);
+        drawn = drawn.convertToFormat(QImage::Format_RGB32);
+        int differences = 0;
+        for (int y = 0; y < list.height(); ++y)
+            for (int x = 0; x < list.width(); ++x)
+                differences += list.pixel(x, y) != drawn.pixel(x, y);
+        std::printf("style %d: %d texts, %d pixels differ\n", s, floor.Texts(), differences);
+        failures += differences != 0 || floor.Texts() == 0;
+    }
+    return failures;
+}
+
 void ReleaseRedrawFixtures()
 {
+    for (auto& widget : floorWidgets_)
+        widget.reset();
+    for (auto& floor : floors_)
+        floor.reset();
+    for (auto& peer : listViews_)
+        peer.reset();
     for (auto& peer : peers_)
         peer.reset();
     page_.reset();
@@ -111,6 +222,14 @@ void RegisterRedrawBenchmarks()
         benchmark::RegisterBenchmark(("redraw/colorlist" + style).c_str(), ColorListRedraw, s)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("redraw/qtableview" + style).c_str(), TableViewRedraw, s)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("redraw/floor" + style).c_str(), FloorRedraw, s)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("redraw/colorlist_screen" + style).c_str(), ColorListRedrawOnScreen, s)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("redraw/floor_screen" + style).c_str(), FloorRedrawOnScreen, s)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("redraw/qlistview_screen" + style).c_str(), ListViewRedrawOnScreen, s)
             ->Unit(benchmark::kMillisecond);
     }
     const int32_t mixed = AddFontStyle(true);

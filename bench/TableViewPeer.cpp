@@ -85,8 +85,9 @@ QVariant StyleTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return foregrounds_[index.column()];
     case Qt::BackgroundRole:
-        // The first group has its own background at the top of the list.
-        return index.row() < firstGroupRows_ ? firstGroupBack_ : gridBack_;
+        // The first group has its own background at the top of the list; the
+        // others show the view's base, filled once for the whole viewport.
+        return index.row() < firstGroupRows_ ? QVariant(firstGroupBack_) : QVariant();
     default:
         return {};
     }

@@ -424,8 +424,9 @@ QImage& PictureBox::Target()
     return autoRedraw_ ? persistent_ : screen_;
 }
 
-void PictureBox::Drawn(const QRect& logicalRect)
+void PictureBox::Drawn(const QRect& drawnRect)
 {
+    const QRect logicalRect = clip_.isNull() ? drawnRect : drawnRect & clip_;
     if (!autoRedraw_)
         screenDrawn_ = true;
     // A paint already asked for covers it; asking Qt again costs more than
@@ -489,13 +490,17 @@ void PictureBox::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     FitImagesToWidget(); // also after a move to a screen of another pixel ratio
     EndPainting();
     pendingUpdate_ = QRegion();
+    // Only what was asked for: after a scroll that is a few strips.
+    const QImage& image = ShownImage();
+    const qreal ratio = image.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), ShownImage());
+    for (const QRect& r : event->region())
+        painter.drawImage(r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void PictureBox::resizeEvent(QResizeEvent*)

@@ -123,7 +123,7 @@ private:
     QImage NewImage(const QSize& logicalSize) const;
     void FitImagesToWidget();
     // Asks for a paint of what changed, once per region.
-    void Drawn(const QRect& logicalRect);
+    void Drawn(const QRect& drawnRect);
     void DrawnAll();
 
     QImage persistent_;
