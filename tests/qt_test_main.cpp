@@ -1,5 +1,9 @@
 // Runs the Qt tests inside a QApplication on the offscreen platform, with no
-// platform theme, so that no native dialog can appear and hang a test.
+// platform theme, so that no native dialog can appear and hang a test. What
+// Qt's dialogs remember goes to a temporary folder, as in the workbench, so a
+// test run leaves nothing in the user's configuration folder.
+#include "platform/PrivateSettings.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QPA_PLATFORMTHEME", "");
+    PrivateSettings::Install();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
