@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <thread>
 
 namespace RowFile {
@@ -352,7 +354,7 @@ class PieceReader {
 public:
     PieceReader(const ReadAt& source, uint64_t sizeHint, const Pieces& pieces, Workers& workers)
         : source_(source), sizeHint_(sizeHint), workers_(workers),
-          buffer_(BufferSize(pieces.bufferBytes, sizeHint)),
+          buffers_{std::vector<char>(BufferSize(pieces.bufferBytes, sizeHint)), {}},
           chunkBytes_(pieces.chunkBytes)
     {
     }
@@ -363,58 +365,81 @@ public:
     bool ReadAll(std::vector<std::string>& rows, const Encoding::Kind* fixed)
     {
         fixed_ = fixed;
-        size_t have = 0;
-        uint64_t offset = 0;
-        bool atEnd = false;
+        // Two buffers: while the rows of a piece are filled from one, the
+        // next piece is read into the other.
+        size_t current = 0;
+        size_t have = Fill(buffers_[current], 0);
         bool first = true;
-        while (!atEnd || have > 0) {
-            while (have < buffer_.size() && !atEnd) {
-                const size_t got = source_(offset, buffer_.data() + have, buffer_.size() - have);
-                atEnd = got == 0;
-                have += got;
-                offset += got;
-            }
-            if (first && have < 3 && !atEnd) {
+        while (!atEnd_ || have > 0) {
+            std::vector<char>& buffer = buffers_[current];
+            if (first && have < 3 && !atEnd_) {
                 // Too little yet to tell whether a byte order mark is there.
-                buffer_.resize(2 * buffer_.size() + 3);
+                buffer.resize(2 * buffer.size() + 3);
+                have = Fill(buffer, have);
                 continue;
             }
             if (first) {
                 first = false;
-                if (Encoding::StartsWithByteOrderMark(std::string_view(buffer_.data(), have))) {
+                if (Encoding::StartsWithByteOrderMark(std::string_view(buffer.data(), have))) {
                     total_.byteOrderMark = true;
-                    Consume(3, have);
+                    std::memmove(buffer.data(), buffer.data() + 3, have - 3);
+                    have -= 3;
+                    consumed_ += 3;
                 }
             }
-            const std::string_view text(buffer_.data(), have);
-            const size_t cut = atEnd ? text.size() : CompleteItemsEnd(text);
-            if (cut == 0 && !atEnd) {
+            const std::string_view text(buffer.data(), have);
+            const size_t cut = atEnd_ ? text.size() : CompleteItemsEnd(text);
+            if (cut == 0 && !atEnd_) {
                 // One item longer than the buffer: read on in a larger one.
-                buffer_.resize(2 * buffer_.size());
+                buffer.resize(2 * buffer.size());
+                have = Fill(buffer, have);
                 continue;
             }
-            ReadPiece(text.substr(0, cut), rows);
-            Consume(cut, have);
+            std::vector<char>& next = buffers_[1 - current];
+            if (next.size() < buffer.size()) next.resize(buffer.size());
+            const size_t carried = have - cut;
+            std::memcpy(next.data(), buffer.data() + cut, carried);
+            size_t nextHave = carried;
+            std::exception_ptr readFailure;
+            const auto readAhead = [&]() noexcept {
+                try {
+                    nextHave = Fill(next, carried);
+                } catch (...) {
+                    readFailure = std::current_exception();
+                }
+            };
+            ReadPiece(text.substr(0, cut), rows, readAhead);
+            if (readFailure) std::rethrow_exception(readFailure);
+            consumed_ += cut;
+            current = 1 - current;
+            have = nextHave;
         }
         return (nonAsciiRead_[0] && Final() != Encoding::Kind::Windows1251) ||
                (nonAsciiRead_[1] && Final() != Encoding::Kind::Utf8);
     }
 
-    // Moves what follows the first used bytes to the buffer's start.
-    void Consume(size_t used, size_t& have)
+    // Reads on into buffer after its first have bytes until it is full or
+    // the source ends; the bytes it now holds.
+    size_t Fill(std::vector<char>& buffer, size_t have)
     {
-        std::memmove(buffer_.data(), buffer_.data() + used, have - used);
-        have -= used;
-        consumed_ += used;
+        while (have < buffer.size() && !atEnd_) {
+            const size_t got = source_(offset_, buffer.data() + have, buffer.size() - have);
+            atEnd_ = got == 0;
+            have += got;
+            offset_ += got;
+        }
+        return have;
     }
 
     Encoding::Kind Final() const { return fixed_ ? *fixed_ : Encoding::Decide(total_); }
     uint64_t Replaced() const { return replaced_; }
 
 private:
-    void ReadPiece(std::string_view piece, std::vector<std::string>& rows)
+    // Reads the rows of piece; readAhead (which must not throw) is run
+    // meanwhile on the calling thread, once.
+    void ReadPiece(std::string_view piece, std::vector<std::string>& rows, const std::function<void()>& readAhead)
     {
-        if (piece.empty()) return;
+        if (piece.empty()) return readAhead();
         const size_t chunkBytes =
             chunkBytes_ ? chunkBytes_ : piece.size() / (workers_.Count() * ChunksPerThread) + 1;
         std::vector<Chunk> chunks = CutAtItemEnds(piece, chunkBytes);
@@ -444,13 +469,16 @@ private:
                 reader.ReadItem(rows.back());
             }
             replaced_ += reader.Replaced();
-            return;
+            return readAhead();
         }
         MakeRoom(rows, items, piece.size());
         GrowingRows growing(rows, items);
         workers_.Run(
             chunks.size(), [&](size_t i) { ReadChunk(piece, utf8, chunks[i], growing); },
-            [&]() noexcept { growing.MakeAll(); });
+            [&]() noexcept {
+                growing.MakeAll();
+                readAhead();
+            });
         for (const Chunk& c : chunks) replaced_ += c.replaced;
     }
 
@@ -506,7 +534,9 @@ private:
     const ReadAt& source_;
     const uint64_t sizeHint_;
     Workers& workers_;
-    std::vector<char> buffer_;
+    std::vector<char> buffers_[2];
+    uint64_t offset_ = 0;
+    bool atEnd_ = false;
     const size_t chunkBytes_;
     const Encoding::Kind* fixed_ = nullptr;
     Encoding::Evidence total_;

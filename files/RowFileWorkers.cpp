@@ -2,6 +2,24 @@
 
 namespace RowFile {
 
+namespace {
+
+// A load runs two rounds per piece of the file, a few milliseconds each: a
+// thread that waits for the next round, or for the others to finish one,
+// first watches for some microseconds before it sleeps, since waking a
+// sleeping thread can take longer than the round's work on a busy machine.
+constexpr int WatchSteps = 20000;
+
+template <class Ready>
+bool Watch(const Ready& ready)
+{
+    for (int i = 0; i < WatchSteps; ++i)
+        if (ready()) return true;
+    return false;
+}
+
+} // namespace
+
 Workers::Workers(unsigned threads, const std::function<void()>& prepare)
 {
     if (threads < 2) return;
@@ -46,18 +64,18 @@ void Workers::Serve()
 {
     uint64_t seen = 0;
     for (;;) {
-        {
+        const auto ready = [&] { return stopping_.load() || round_.load() != seen; };
+        if (!Watch(ready)) {
             std::unique_lock<std::mutex> hold(lock_);
-            wake_.wait(hold, [&] { return stopping_ || round_ != seen; });
-            if (stopping_) return;
-            seen = round_;
+            wake_.wait(hold, ready);
         }
+        if (stopping_) return;
+        seen = round_;
         Work();
-        {
+        if (--busy_ == 0) {
             const std::lock_guard<std::mutex> hold(lock_);
-            --busy_;
+            done_.notify_one();
         }
-        done_.notify_one();
     }
 }
 
@@ -76,9 +94,15 @@ void Workers::Run(size_t count, const std::function<void(size_t)>& task, const s
     lead();
     Work();
     std::exception_ptr failure;
+    const auto finished = [&] { return busy_.load() == 0; };
     {
         std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [&] { return busy_ == 0; });
+        if (!finished()) {
+            hold.unlock();
+            Watch(finished);
+            hold.lock();
+            done_.wait(hold, finished);
+        }
         failure = failure_;
         task_ = nullptr;
     }

@@ -43,9 +43,9 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    uint64_t round_ = 0;
-    bool stopping_ = false;
-    size_t busy_ = 0;
+    std::atomic<uint64_t> round_{0};
+    std::atomic<bool> stopping_{false};
+    std::atomic<size_t> busy_{0};
 
     const std::function<void(size_t)>* task_ = nullptr;
     size_t count_ = 0;

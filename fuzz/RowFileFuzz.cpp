@@ -164,9 +164,12 @@ void CheckCodecs(std::string_view bytes)
 void CheckInPieces(std::string_view bytes, const std::vector<std::string>& expected)
 {
     const size_t picked = bytes.empty() ? 1 : 1 + (static_cast<unsigned char>(bytes[0]) + bytes.size()) % 64;
-    const RowFile::Pieces readings[] = {{0, 1, 1}, {1, 1, 1}, {2, 0, 1}, {picked, 0, 1}, {0, picked, 1},
-                                        {picked, 1, 1}};
-    for (const RowFile::Pieces& pieces : readings) {
+    const size_t readings[][2] = {{0, 1}, {1, 1}, {2, 0}, {picked, 0}, {0, picked}, {picked, 1}};
+    for (const auto& reading : readings) {
+        RowFile::Pieces pieces;
+        pieces.bufferBytes = reading[0];
+        pieces.chunkBytes = reading[1];
+        pieces.threads = 1;
         std::vector<std::string> rows = {"old"};
         RowFile::Parse(bytes, rows, pieces);
         FUZZ_CHECK(rows == expected);

@@ -15,6 +15,15 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+RowFile::Pieces In(size_t bufferBytes, size_t chunkBytes, unsigned threads)
+{
+    RowFile::Pieces pieces;
+    pieces.bufferBytes = bufferBytes;
+    pieces.chunkBytes = chunkBytes;
+    pieces.threads = threads;
+    return pieces;
+}
+
 Rows ParsedInPieces(std::string_view bytes, const RowFile::Pieces& pieces)
 {
     Rows rows = {"old row"};
@@ -31,12 +40,12 @@ void ExpectSameInPieces(std::string_view bytes, const Rows& whole)
     const size_t all = bytes.size() + 1;
     for (unsigned threads : {1u, 3u}) {
         for (size_t size = 1; size <= largest; ++size) {
-            EXPECT_EQ(ParsedInPieces(bytes, {all, size, threads}), whole)
+            EXPECT_EQ(ParsedInPieces(bytes, In(all, size, threads)), whole)
                 << size << "-byte chunks, " << threads << " threads";
-            EXPECT_EQ(ParsedInPieces(bytes, {size, size, threads}), whole)
+            EXPECT_EQ(ParsedInPieces(bytes, In(size, size, threads)), whole)
                 << size << "-byte buffer, " << threads << " threads";
         }
-        EXPECT_EQ(ParsedInPieces(bytes, {all, all, threads}), whole) << "one piece, " << threads << " threads";
+        EXPECT_EQ(ParsedInPieces(bytes, In(all, all, threads)), whole) << "one piece, " << threads << " threads";
     }
 }
 
@@ -214,9 +223,9 @@ TEST(RowFile, LargeFileGivesEveryRowInOrder)
         SCOPED_TRACE(cp1251 ? "Windows-1251" : "UTF-8");
         const BigFile file = MakeBigFile(cp1251);
         EXPECT_EQ(Parsed(file.bytes), file.rows);
-        EXPECT_EQ(ParsedInPieces(file.bytes, {0, 4096, 5}), file.rows);
-        EXPECT_EQ(ParsedInPieces(file.bytes, {1000, 100, 2}), file.rows);
-        EXPECT_EQ(ParsedInPieces(file.bytes, {65536, 0, 4}), file.rows);
+        EXPECT_EQ(ParsedInPieces(file.bytes, In(0, 4096, 5)), file.rows);
+        EXPECT_EQ(ParsedInPieces(file.bytes, In(1000, 100, 2)), file.rows);
+        EXPECT_EQ(ParsedInPieces(file.bytes, In(65536, 0, 4)), file.rows);
     }
 }
 
@@ -231,7 +240,7 @@ Rows ReadAsWindows1251(const Rows& utf8Rows)
 TEST(RowFile, LargeFileIsReadInTheEncodingOfTheWhole)
 {
     const BigFile utf8 = MakeBigFile(false);
-    const RowFile::Pieces smallBuffers{4096, 0, 3};
+    const RowFile::Pieces smallBuffers = In(4096, 0, 3);
 
     // A stray byte at the very end of a long UTF-8 file is replaced; every
     // other row reads as UTF-8.
@@ -305,7 +314,7 @@ TEST(RowFile, QuotedItemLargerThanTheBuffer)
         joined += c == '\r' || c == '\n' ? ' ' : c;
     }
     EXPECT_EQ(Parsed(bytes), (Rows{joined, "next"}));
-    EXPECT_EQ(ParsedInPieces(bytes, {4096, 0, 2}), (Rows{joined, "next"}));
+    EXPECT_EQ(ParsedInPieces(bytes, In(4096, 0, 2)), (Rows{joined, "next"}));
 }
 
 // A source that fails part way, by a read error or by no memory, leaves the
@@ -324,7 +333,7 @@ TEST(RowFile, FailureLeavesTheRowsAsTheyWere)
     const Rows before = {"kept 1", "kept 2"};
     Rows rows = before;
     EXPECT_THROW(RowFile::Read(failingAfter(100'000, std::runtime_error("read")), file.bytes.size(), rows,
-                               {8192, 0, 3}),
+                               In(8192, 0, 3)),
                  std::runtime_error);
     EXPECT_EQ(rows, before);
     EXPECT_THROW(RowFile::Read(failingAfter(0, std::bad_alloc()), file.bytes.size(), rows), std::bad_alloc);
