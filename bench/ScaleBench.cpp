@@ -140,6 +140,20 @@ void JumpToNewPage(benchmark::State& state, int32_t rows)
     }
 }
 
+// The same jump between two pages drawn before: their glyphs cached.
+void JumpToSeenPage(benchmark::State& state, int32_t rows)
+{
+    ListOnPicture& list = List(rows);
+    list.ShowStyle(Style, TopValue);
+    list.PaintPending();
+    const int32_t values[2] = {TopValue, TopValue + JumpPages * list.ScrollBar().LargeChange()};
+    int64_t jumps = 0;
+    for (auto _ : state) {
+        list.ScrollTo(values[++jumps & 1]);
+        list.PaintPending();
+    }
+}
+
 void PeerJumpToNewPage(benchmark::State& state, int32_t rows)
 {
     static int32_t next = 0;
@@ -228,6 +242,8 @@ void RegisterScaleBenchmarks()
     benchmark::RegisterBenchmark(("scale/jump_new_page/rows:" + std::to_string(BigRows)).c_str(), JumpToNewPage, BigRows)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(200);
+    benchmark::RegisterBenchmark(("scale/jump_seen_page/rows:" + std::to_string(BigRows)).c_str(), JumpToSeenPage, BigRows)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("scale/qlistview_jump_new_page/rows:" + std::to_string(BigRows)).c_str(),
                                  PeerJumpToNewPage, BigRows)
         ->Unit(benchmark::kMillisecond)

@@ -118,8 +118,9 @@ struct PictureBox::Face {
         for (QGlyphRun& run : s.runs)
             run.setUnderline(false);
         s.lineAscent = line.ascent();
-        // The width exactly as measured without the cache.
-        s.advance = metrics.horizontalAdvance(piece);
+        // The line's advance is the width QFontMetricsF measures, from the
+        // same shaping: measuring again would shape the text a second time.
+        s.advance = line.horizontalAdvance();
         return *shaped.insert(piece, std::move(s));
     }
 
@@ -426,7 +427,10 @@ QImage& PictureBox::Target()
 
 void PictureBox::Drawn(const QRect& drawnRect)
 {
-    const QRect logicalRect = clip_.isNull() ? drawnRect : drawnRect & clip_;
+    // Within the widget, so that a whole-widget paint covers every later one.
+    const QRect logicalRect = (clip_.isNull() ? drawnRect : drawnRect & clip_) & rect();
+    if (logicalRect.isEmpty())
+        return;
     if (!autoRedraw_)
         screenDrawn_ = true;
     // A paint already asked for covers it; asking Qt again costs more than
