@@ -19,7 +19,7 @@ run_packages=(
 )
 test_packages=(
   git python3 file
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang-14 libclang-rt-14-dev valgrind
   xvfb xauth x11-utils xdotool imagemagick
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
