@@ -23,7 +23,9 @@ gbench=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true
         --benchmark_enable_random_interleaving=true --benchmark_out_format=json)
 rowfile=$("$build/bench/bench_make_rowfile" 1000000)
 
-echo "== list: redraw against QTableView, mixed fonts, scale, keys" >&2
+echo "== list: the floor draws the list's pixels" >&2
+QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$build/bench/bench_list" --check_floor >&2
+echo "== list: redraw against the floor, QListView and QTableView; mixed fonts, scale, keys, jumps" >&2
 QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$build/bench/bench_list" "${gbench[@]}" \
   --benchmark_out="$out/list.json" >&2
 echo "== row file: parse against read-and-count" >&2

@@ -96,7 +96,16 @@ def build(args):
     get = medians.get
 
     for s in range(DEMO_STYLES):
-        t.ratio(f"Redraw 1920x1080, demo style {s}",
+        t.ratio(f"Redraw 1920x1080, demo style {s}: into the image vs the floor",
+                get(f"redraw/colorlist/style:{s}"), get(f"redraw/floor/style:{s}"),
+                "ColorList", "floor", "ms", 1.0, "le")
+        t.ratio(f"Redraw 1920x1080, demo style {s}: on screen vs the floor on screen",
+                get(f"redraw/colorlist_screen/style:{s}"), get(f"redraw/floor_screen/style:{s}"),
+                "ColorList", "floor", "ms", 1.0, "le")
+        t.ratio(f"Redraw 1920x1080, demo style {s}: on screen vs QListView on screen",
+                get(f"redraw/colorlist_screen/style:{s}"), get(f"redraw/qlistview_screen/style:{s}"),
+                "ColorList", "QListView", "ms", 0.5, "le")
+        t.ratio(f"Redraw 1920x1080, demo style {s}: into the image vs QTableView into an image",
                 get(f"redraw/colorlist/style:{s}"), get(f"redraw/qtableview/style:{s}"),
                 "ColorList", "QTableView", "ms", 0.5, "le")
     t.ratio("Redraw, page mixing bold/italic/underline vs one plain font",
@@ -113,6 +122,21 @@ def build(args):
     t.ratio("Keys: Down at the page edge vs one plain redraw",
             get(f"scale/down_at_edge/rows:{small}"), get(f"scale/redraw/rows:{small}"),
             "Down", "redraw", "ms", 1.2, "le")
+
+    for rows in SCALE_ROWS:
+        t.ratio(f"On screen, {rows:,} rows: redraw vs QListView redraw",
+                get(f"scale/redraw_screen/rows:{rows}"), get(f"scale/qlistview_redraw_screen/rows:{rows}"),
+                "ColorList", "QListView", "ms", 0.5, "le")
+        t.ratio(f"On screen, {rows:,} rows: Down at the page edge vs QListView one-row scroll",
+                get(f"scale/down_at_edge_screen/rows:{rows}"), get(f"scale/qlistview_scroll_screen/rows:{rows}"),
+                "ColorList", "QListView", "ms", 1.0, "le")
+    jump = get(f"scale/jump_new_page/rows:{big}/iterations:200")
+    t.ratio(f"On screen, {big:,} rows: jump to a never-drawn page vs QListView's jump",
+            jump, get(f"scale/qlistview_jump_new_page/rows:{big}/iterations:200"),
+            "ColorList", "QListView", "ms", 0.8, "le")
+    t.ratio(f"On screen, {big:,} rows: jump to a never-drawn page vs to a page drawn before",
+            jump, get(f"scale/jump_seen_page/rows:{big}"),
+            "never drawn", "drawn before", "ms", 1.3, "le")
 
     python = load_json(args.python_csv) if args.python_csv else {}
     parse = get("rowfile/parse")

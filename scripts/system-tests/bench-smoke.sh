@@ -16,6 +16,9 @@ export COLORLIST_BENCH_CACHE="$work/cache"
 once=(--benchmark_min_time=0 --benchmark_out_format=json)
 
 rowfile=$("$bin/bench_make_rowfile" 2000)
+# The floor must draw the list's pixels, or its figures measure another picture.
+QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$bin/bench_list" --check_floor > "$work/floor.txt" \
+  || { cat "$work/floor.txt"; echo "bench-smoke: the drawing floor differs from the list"; exit 1; }
 QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$bin/bench_list" "${once[@]}" \
   --benchmark_out="$work/list.json" > "$work/list.txt"
 "$bin/bench_rowfile" --lines=2000 "${once[@]}" --benchmark_out="$work/rowfile.json" > "$work/rowfile.txt"
