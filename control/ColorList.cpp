@@ -165,7 +165,7 @@ void ColorList::Start()
         return;
     CList_->AutoRedraw(true);
     CList_->ScaleMode(KXGRID::ScalePixels);
-    // The design's last row index would scroll into empty space: the step
+    // The last row's index as the maximum would scroll into empty space: the step
     // count of the current style reaches every row and no further. Without
     // a style there are no steps, and the last index is all there is.
     if (StyleExists(CurrentStyle_))
@@ -305,9 +305,8 @@ void ColorList::OnKeyPress(int16_t keyAscii)
         Raise(KeyPress, index);
 }
 
-// A mend of the design, which takes the grip at the first move with the
-// button held, where a quick drag is already past it: the grip is taken
-// where the left button goes down.
+// The grip is taken where the left button goes down: at the first move with
+// the button held, a quick drag is already past it.
 void ColorList::OnMouseDown(int16_t button, int16_t, float x, float)
 {
     if (button != 1 || Dragging_ || !CanDraw())
@@ -393,9 +392,8 @@ void ColorList::OnMouseUp(int16_t button, int16_t, float x, float y)
     if (button != 1 || !CanDraw())
         return;
     GripHeld_ = false;
-    // A mend of the design, where the drag went on until the next move: a
-    // release outside the surface is followed by none. The drag ends here,
-    // and a drag is never a click.
+    // The drag ends at the release, not at a later move: a release outside
+    // the surface is followed by none. A drag is never a click.
     if (Dragging_) {
         EndDrag(Position(x));
         return;

@@ -53,8 +53,8 @@ public:
     // The control refers to the owner's array itself and sees every later
     // resize and refill; the owner keeps it alive.
     void SetArray(std::vector<std::string>& v);
-    // Persistent drawing, pixels, and (a mend of the design, which sets the
-    // last row's index) ScrollBar.Max = the current style's step count.
+    // Persistent drawing, pixels, and ScrollBar.Max = the current style's
+    // step count (the last row's index would scroll into empty space).
     void Start();
     int32_t TopItem() const;
     // Redraws at the scroll bar's value; when the owner has changed the

@@ -114,8 +114,8 @@ int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>&
         return -1;
     const double p = ItemsPerStep(StyleIndex);
     const double target = RoundHalfEven(p * double(v) + double(*slot));
-    // A mend of the design: the item still highlighted is left alone only
-    // while its band is on the surface. A redraw forgets the band (slot -1),
+    // The item still highlighted is left alone only while its band is on
+    // the surface. A redraw forgets the band (slot -1),
     // and the pointer coming back to that item highlights it again.
     if (!IsRow(target, rows) || target > double(INT32_MAX)
         || (target == double(HighlightItem) && *slot == HighlightSlot))

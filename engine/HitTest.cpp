@@ -69,10 +69,9 @@ int32_t ColumnAt(int32_t x, int32_t StyleIndex)
         if (L == 0 && R > 0)
             L = 1;
         if (L > 0) {
-            // A mend of the design, which makes R 32767 here: a column
-            // whose next boundary was dragged to 0 or below ends at the
-            // next later one that has a tab stop, so that the column
-            // drawn there stays reachable.
+            // Not R 32767 here: a column whose next boundary was dragged
+            // to 0 or below ends at the next later one that has a tab
+            // stop, so that the column drawn there stays reachable.
             for (size_t j = i + 2; R == 0 && j <= style.ColsCount; ++j)
                 R = EdgeOf(style, j);
             if (R == 0)

@@ -50,7 +50,7 @@ TEST_F(ColorListInput, KeyDownMovesTheSelectionAndReportsTheSelectedItem)
         {"up at the top of a scrolled list", 2, 0, 38, 1, 0, {"Scroll 4", "KeyDown 4"}},
         {"up at the very top", 0, 0, 38, 0, 0, {"KeyDown 0"}},
         {"down on the last item", 75, 1, 40, 75, 1, {"KeyDown 301"}},
-        // A mend of the design: the page keys. 20 slots fit on the page.
+        // The page keys. 20 slots fit on the page.
         {"page down", 0, 2, 34, 1, 18, {"Scroll 4", "KeyDown 22"}},
         {"page down within the page", 71, 2, 34, 71, 17, {"KeyDown 301"}},
         {"page up", 1, 5, 33, 0, 0, {"Scroll 0", "KeyDown 0"}},
@@ -176,7 +176,7 @@ TEST_F(ColorListInput, LeftButtonReleaseClicksTheItemAndColumnUnderThePointer)
         {0, 1, 19.5f, 5, {"Click 0 1"}}, // 19.5 rounds to 20
         {0, 1, 18.5f, 5, {"Click 0 0"}}, // 18.5 rounds to 18
         {0, 1, 150, 26, {}},             // between two items
-        // A mend of the design: only an item that is shown can be clicked.
+        // Only an item that is shown can be clicked.
         {0, 1, 150, 259, {"Click 19 2"}}, // the surface's last pixel row
         {0, 1, 150, 260, {}},             // below the surface, where item 20 is not shown
         {0, 1, 150, 377, {}},             // further below: item 29
@@ -247,8 +247,7 @@ TEST_F(ColorListInput, DraggingABoundaryMovesItLiveAndSettlesAtTheReleaseIntoThe
     EXPECT_NE(pic.ImagePixel(128, 30), Line1);
     EXPECT_TRUE(pic.autoRedraw);
 
-    // A mend of the design, where the drag went on to the next move: the
-    // release ends it, where it is, and is no click.
+    // The release ends the drag, where it is, and is no click.
     pic.ClearRecords();
     Release(1, 140, 60);
     EXPECT_FALSE(list.Dragging());
@@ -345,15 +344,14 @@ TEST_F(ColorListInput, OnlyALeftButtonPressWithinAGripStartsADrag)
         EXPECT_EQ(TabStop(1), Tab1);
         EXPECT_EQ(pic.clsCount, draws);
     }
-    // Nor does the design's way, a move with the button held but no press.
+    // Nor does a move with the button held but no press.
     Move(1, 100, 30);
     Move(1, 130, 30);
     EXPECT_FALSE(list.Dragging());
     EXPECT_EQ(TabStop(1), Tab1);
 }
 
-// A mend of the design, where after a repaint the pointer had to visit
-// another item first.
+// The pointer need not visit another item first after a repaint.
 TEST_F(ColorListInput, AfterARedrawThePointerOnTheSameItemHighlightsItAgain)
 {
     const int y = 3 * LineHeight + 1;

@@ -121,8 +121,8 @@ TEST_F(ColorListMembers, CurrentStyleSetsScrollRangeAndPageSize)
     }
 }
 
-// A mend of the design, whose Start set the last row's index and so let a
-// program's scroll bar run into empty space.
+// The last row's index as the maximum would let a program's scroll bar run
+// into empty space.
 TEST_F(ColorListMembers, StartSetsTheMaximumToTheStepCountOfTheCurrentStyle)
 {
     ShowList(302, 4);

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepaintCase{"LastSlotOnTheSurface", 2, 19, 18, 27, 26, Grid}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
-// A mend of the design, where the pointer had to visit another item first.
+// The pointer need not visit another item first.
 TEST_F(HighlightMovement, ARepaintForgetsTheBandAndThePointerOnTheSameItemBringsItBack)
 {
     Show(1);
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"UpInSlotZeroAtTheMinimumStays", 40, 0, 9, 0, VK_UP, 0, 0, 0},
                       KeyCase{"LeftDoesNothing", 40, 0, 9, 5, VK_LEFT, 5, 0, 5},
                       KeyCase{"EnterDoesNothing", 40, 1, 9, 0, 13, 0, 1, 4},
-                      // A mend of the design: a page is the 20 slots that fit.
+                      // A page is the 20 slots that fit.
                       KeyCase{"PageDownScrollsTheFewestGroups", 100, 0, 24, 2, VK_NEXT, 18, 1, 22},
                       KeyCase{"PageDownFromTheLastSlot", 100, 0, 24, 19, VK_NEXT, 19, 5, 39},
                       KeyCase{"PageDownStopsAtTheLastItem", 40, 5, 9, 10, VK_NEXT, 19, 5, 39},

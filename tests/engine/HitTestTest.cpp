@@ -152,7 +152,7 @@ TEST_F(HitTesting, ColumnAtReachesFromEachTabStopToTheNext)
          {{231, 300, 2}, {301, 32767, -1}}},
         {"NoTabStops", 3, {}, {{-5, 40000, -1}}},
         // A boundary dragged to 0 or below has no tab stop: it counts as 0.
-        // A mend of the design: the column before it then ends at the next
+        // The column before it then ends at the next
         // later tab stop, so that the column drawn there stays reachable.
         {"DraggedBelowZeroCountsAsNoStop", 3, {5, -3, 230},
          {{0, 0, -1}, {1, 4, 1}, {5, 230, 0}, {231, 32767, 2}}},

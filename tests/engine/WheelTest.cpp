@@ -109,8 +109,8 @@ TEST_F(Wheel, OnlySingleNotchesOverTheHookedScrollBarMoveItOneLine)
     }
 }
 
-// A mend of the design, which translates deltas of exactly one notch only:
-// touchpads and high-resolution wheels send fractions of one.
+// Not only deltas of exactly one notch count: touchpads and high-resolution
+// wheels send fractions of one.
 TEST_F(Wheel, FractionsOfANotchAddUpAndEachWholeNotchActsOnce)
 {
     struct Case {
