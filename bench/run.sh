@@ -17,7 +17,7 @@ out=${BENCH_OUT:-$(mktemp -d)}
 mkdir -p "$out"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOLORLIST_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_list bench_rowfile bench_rowfile_load bench_make_rowfile
+cmake --build "$build" -j "$(nproc)" --target bench_list bench_rowfile bench_rowfile_load bench_rowfile_first_load bench_make_rowfile
 
 gbench=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true
         --benchmark_enable_random_interleaving=true --benchmark_out_format=json)
@@ -28,20 +28,14 @@ QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$build/bench/bench_list" --chec
 echo "== list: redraw against the floor, QListView and QTableView; mixed fonts, scale, keys, jumps" >&2
 QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$build/bench/bench_list" "${gbench[@]}" \
   --benchmark_out="$out/list.json" >&2
-echo "== row file: parse against read-and-count" >&2
-"$build/bench/bench_rowfile" --rowfile="$rowfile" "${gbench[@]}" --benchmark_filter='^rowfile/(parse|read_count)/' \
-  --benchmark_out="$out/rowfile.json" >&2
+echo "== row file: in rounds, each loader and floor once per round (also on cores 0,1)" >&2
+python3 bench/rowfile_rounds.py "$build" "$rowfile" --rounds "$reps" --two-cores 0,1 > "$out/rowfile_rounds.json"
 # In a process of its own: what one figure leaves in the heap changes what a
-# later read of the file costs, so the figures above run as they always did.
+# later read of the file costs.
 echo "== row file: the parse alone, on bytes in memory" >&2
 "$build/bench/bench_rowfile" --rowfile="$rowfile" "${gbench[@]}" --benchmark_filter='^rowfile/parse_only/' \
   --benchmark_out="$out/rowfile_parse_only.json" >&2
-echo "== row file: Python csv" >&2
-python3 bench/peers/csv_rows.py "$rowfile" --repetitions "$reps" > "$out/python_csv.json"
-echo "== row file: peak memory of one load each" >&2
-"$build/bench/bench_rowfile_load" "$rowfile" > "$out/rss_ours.json"
-python3 bench/peers/csv_rows.py "$rowfile" --once > "$out/rss_python.json"
 
 echo "date: $(date -u +%Y-%m-%dT%H:%MZ)  cores: $(nproc)  repetitions: $reps  results: $out"
-python3 bench/table.py --gbench "$out/list.json" "$out/rowfile.json" "$out/rowfile_parse_only.json" \
-  --python-csv "$out/python_csv.json" --rss-ours "$out/rss_ours.json" --rss-python "$out/rss_python.json"
+python3 bench/table.py --gbench "$out/list.json" "$out/rowfile_parse_only.json" \
+  --rowfile-rounds "$out/rowfile_rounds.json"

@@ -2,12 +2,13 @@
 """Turns the JSON output of one benchmark run into one table of figures,
 ratios and targets (Markdown, so it can go into RESULTS.md as it is).
 
-    table.py --gbench A.json [B.json ...] --python-csv P.json \
-             --rss-ours R.json --rss-python Q.json
+    table.py --gbench A.json [B.json ...] --rowfile-rounds R.json
 
 Google Benchmark files hold the medians of the repetitions
 (--benchmark_report_aggregates_only); a figure missing from the input shows
 as "-" and its line as "missing", so a partial run still prints a table.
+The row-file lines come from bench/rowfile_rounds.py: their ratios are the
+medians of the ratios taken within each round.
 The table reports; it never fails the run.
 """
 import argparse
@@ -64,6 +65,21 @@ class Table:
         self.lines.append((figure, fmt(ours, unit, ours_label), fmt(base, unit, base_label),
                            f"{value:.2f}x", target_text(target, better), "pass" if ok else "FAIL"))
 
+    def given(self, figure, ours, base, ours_label, base_label, unit, value, target, better):
+        """A line whose ratio was worked out elsewhere (a median of ratios)."""
+        if value is None:
+            self.lines.append((figure, fmt(ours, unit, ours_label), fmt(base, unit, base_label),
+                               "-", target_text(target, better) if target else "-", "missing"))
+            return
+        if target is None:
+            result = "info"
+        elif better == "ge":
+            result = "pass" if value >= target else "FAIL"
+        else:
+            result = "pass" if value <= target else "FAIL"
+        self.lines.append((figure, fmt(ours, unit, ours_label), fmt(base, unit, base_label),
+                           f"{value:.2f}x", target_text(target, better) if target else "-", result))
+
     def info(self, figure, ours, base, ours_label, base_label, unit):
         """A figure shown beside another for what it tells, with no target."""
         value = f"{ours / base:.2f}x" if ours and base and base > 0 else "-"
@@ -88,6 +104,38 @@ def fmt(value, unit, label):
 
 def target_text(target, better):
     return f">= {target:g}x faster" if better == "ge" else f"<= {target:g}x"
+
+
+def add_rowfile_lines(t, m, r, parse_only):
+    """The row-file lines: m the medians of the figures, r the medians of the ratios."""
+    lines = m.get("rows")
+    name = f"Row file of {lines:,.0f} lines" if lines else "Row file"
+    t.given(f"{name}: load vs Python csv into a flat list", m.get("load_ms"), m.get("python_flat_ms"),
+            "load", "Python flat", "ms", r.get("python_flat_over_load"), 15, "ge")
+    t.given("Row file: load vs Python csv into a list of lists", m.get("load_ms"), m.get("python_nested_ms"),
+            "load", "Python lists", "ms", r.get("python_nested_over_load"), None, "ge")
+    t.given("Row file: load vs streaming read + memchr line count", m.get("load_ms"), m.get("stream_ms"),
+            "load", "stream+count", "ms", r.get("load_over_stream"), 2, "le")
+    t.given("Row file: load vs `wc -l` (a process, its start included)", m.get("load_ms"), m.get("wc_ms"),
+            "load", "wc -l", "ms", r.get("load_over_wc"), None, "le")
+    t.given("Row file: peak memory of one load vs Python's flat list", m.get("rss_ours_kb"),
+            m.get("rss_python_kb"), "ours", "Python flat", "kb", r.get("rss_ours_over_python"), 0.7, "le")
+    t.given("Row file: one load in a fresh process vs the floor in a fresh process", m.get("fresh_load_ms"),
+            m.get("fresh_stream_ms"), "fresh load", "fresh floor", "ms",
+            r.get("fresh_load_over_fresh_stream"), None, "le")
+    t.given("Row file: first load in the workbench, command to painted, vs the streaming floor",
+            m.get("first_command_ms"), m.get("stream_ms"), "first load", "stream+count", "ms",
+            r.get("first_command_over_stream"), 3, "le")
+    t.given("Row file: the same first load vs the floor in a fresh process", m.get("first_command_ms"),
+            m.get("fresh_stream_ms"), "first load", "fresh floor", "ms",
+            r.get("first_command_over_fresh_stream"), None, "le")
+    t.given("Row file on two cores (taskset -c 0,1): load vs Python csv into a flat list",
+            m.get("two_load_ms"), m.get("two_python_flat_ms"), "load", "Python flat", "ms",
+            r.get("two_python_flat_over_two_load"), 10, "ge")
+    t.given("Row file on two cores: load vs streaming read + memchr line count", m.get("two_load_ms"),
+            m.get("two_stream_ms"), "load", "stream+count", "ms", r.get("two_load_over_two_stream"), None, "le")
+    t.info("Row file: the parse alone, the bytes already in memory", parse_only, m.get("stream_ms"),
+           "parse alone", "stream+count", "ms")
 
 
 def build(args):
@@ -138,30 +186,15 @@ def build(args):
             jump, get(f"scale/jump_seen_page/rows:{big}"),
             "never drawn", "drawn before", "ms", 1.3, "le")
 
-    python = load_json(args.python_csv) if args.python_csv else {}
-    parse = get("rowfile/parse")
-    lines = python.get("rows")
-    t.ratio(f"Row file of {lines:,} lines: RowFile::Parse vs Python csv" if lines else
-            "Row file: RowFile::Parse vs Python csv",
-            parse, python.get("median_ms"), "Parse", "Python csv", "ms", 15, "ge")
-    t.ratio("Row file: RowFile::Parse vs reading the file and counting lines",
-            parse, get("rowfile/read_count"), "Parse", "read+count", "ms", 4, "le")
-    t.info("Row file: RowFile::Parse alone, the bytes already in memory",
-           get("rowfile/parse_only"), get("rowfile/read_count"), "Parse alone", "read+count", "ms")
-
-    rss_ours = load_json(args.rss_ours).get("max_rss_kb") if args.rss_ours else None
-    rss_python = load_json(args.rss_python).get("max_rss_kb") if args.rss_python else None
-    t.ratio("Row file: peak memory of the load vs Python csv",
-            rss_ours, rss_python, "ours", "Python", "kb", 0.75, "le")
+    rounds = load_json(args.rowfile_rounds) if args.rowfile_rounds else {}
+    add_rowfile_lines(t, rounds.get("medians", {}), rounds.get("ratios", {}), get("rowfile/parse_only"))
     return t
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--gbench", nargs="*", default=[])
-    parser.add_argument("--python-csv")
-    parser.add_argument("--rss-ours")
-    parser.add_argument("--rss-python")
+    parser.add_argument("--rowfile-rounds")
     args = parser.parse_args()
     print(build(args).markdown())
     return 0
