@@ -7,6 +7,7 @@
 #include "ButtonPictures.h"
 #include "ElidingComboBox.h"
 #include "OpenDlg.h"
+#include "platform/ListAccessibility.h"
 #include "platform/PagePrinter.h"
 #include "platform/PictureBox.h"
 #include "platform/VScrollBar.h"
@@ -151,7 +152,9 @@ QPushButton* Form1::CreateCommand(const char* name, int top, const QIcon& pictur
     const int side = AppInfo::Twips(360, this); // 24 pixels at 96 dpi
     button->setIconSize(QSize(side, side));
     button->setToolTip(QStringLiteral("%1 (%2)").arg(toolTip, keys.toString(QKeySequence::PortableText)));
+    // A screen reader says what the button does, and then its shortcut.
     button->setAccessibleName(toolTip);
+    button->setAccessibleDescription(button->toolTip());
     // The list keeps the keyboard: a button that took the focus would turn
     // the next Space into another click and the arrows into style switches.
     button->setFocusPolicy(Qt::NoFocus);
@@ -226,6 +229,8 @@ void Form1::Form_Load()
     MyList.ColsSeparator(std::string(1, Esc));
     MyList.SetObjects(*Picture1, *VScroll1);
     MyList.SetArray(Rows);
+    // A screen reader reads the rows as the list shows them.
+    colorlist::ExposeListToAccessibility(*Picture1, MyList);
 
     KX_Style1();
     KX_Style2();

@@ -6,6 +6,7 @@
 #include "app/AppInfo.h"
 #include "app/RowEditDialog.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -106,6 +107,25 @@ TEST_F(MainWindowStartUp, ShowsItsControlsUnderTheirNamesWithPicturesAndToolTips
     const QRect screen = form->screen()->availableGeometry();
     EXPECT_NEAR(form->x() - screen.left(), screen.right() - (form->x() + form->width() - 1), 1);
     EXPECT_NEAR(form->y() - screen.top(), screen.bottom() - (form->y() + form->height() - 1), 1);
+}
+
+// A screen reader finds the rows as the list shows them, and each button by
+// what its tool tip says, with the shortcut as its description.
+TEST_F(MainWindowStartUp, ExposesTheShownRowsAndNamedButtonsToAssistiveTechnology)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->Picture1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_GT(list->childCount(), 10);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(),
+              form->MyList.ShownItemText(0));
+    EXPECT_NE(list->child(0)->text(QAccessible::Name).indexOf(QStringLiteral("РЯД")), -1);
+
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(form->findChild<QPushButton*>("Command1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Новый стиль"));
+    EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("Новый стиль (Ctrl+N)"));
 }
 
 using MainWindowInput = MainWindowFixture;
