@@ -25,6 +25,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -124,7 +128,43 @@ struct PictureBox::Face {
         return *shaped.insert(piece, std::move(s));
     }
 
+    // A printed text as it came, cut at its tabs: the pieces shaped, a tab
+    // as no glyphs. Found by its own UTF-8 bytes, so that a text printed
+    // before costs neither a conversion nor a copy.
+    struct Segment {
+        bool tab = false;
+        Shaped piece;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Printed = std::vector<Segment>;
+
+    const Printed& PrintedText(std::string_view text, QPaintDevice* device)
+    {
+        if (auto it = printed.find(text); it != printed.end())
+            return it->second;
+        if (printed.size() >= size_t(MaxShaped))
+            printed.clear();
+        const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        Printed segments;
+        for (qsizetype start = 0;;) {
+            qsizetype end = s.indexOf(QLatin1Char('\t'), start);
+            if (end < 0)
+                end = s.size();
+            if (end > start)
+                segments.push_back({false, ShapedText(s.mid(start, end - start), device)});
+            if (end == s.size())
+                break;
+            segments.push_back({true, {}});
+            start = end + 1;
+        }
+        return printed.emplace(std::string(text), std::move(segments)).first->second;
+    }
+
     static constexpr qsizetype MaxShaped = 4096;
+    std::unordered_map<std::string, Printed, StringHash, std::equal_to<>> printed;
     QFont font;
     QFontMetricsF metrics;
     int ascent;
@@ -221,9 +261,8 @@ void PictureBox::Print(std::string_view text)
 {
     if (text.empty())
         return;
-    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     QPainter& painter = TargetPainter(); // may refit the images, so before the face
-    QImage& image = Target();
+    QImage& image = *static_cast<QImage*>(painter.device());
     Face& face = CurrentFace();
     // The glyph runs carry their own font; only the colour is the painter's.
     const QColor color = ToQColor(foreColor_);
@@ -231,22 +270,17 @@ void PictureBox::Print(std::string_view text)
     // Tabs as in DrawTabbedText, with the glyphs from the face.
     const qreal baseline = qreal(y_) + face.ascent;
     qreal x = x_;
-    for (qsizetype start = 0;;) {
-        qsizetype end = s.indexOf(QLatin1Char('\t'), start);
-        if (end < 0)
-            end = s.size();
-        if (end > start) {
-            const Face::Shaped& piece = face.ShapedText(s.mid(start, end - start), &image);
-            for (const QGlyphRun& run : piece.runs)
-                painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
-            if (underline_)
-                face.Underline(painter, x, piece.advance, baseline, color);
-            x += piece.advance;
+    for (const Face::Segment& segment : face.PrintedText(text, &image)) {
+        if (segment.tab) {
+            x = NextTabStop(x, face.tab);
+            continue;
         }
-        if (end == s.size())
-            break;
-        x = NextTabStop(x, face.tab);
-        start = end + 1;
+        const Face::Shaped& piece = segment.piece;
+        for (const QGlyphRun& run : piece.runs)
+            painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
+        if (underline_)
+            face.Underline(painter, x, piece.advance, baseline, color);
+        x += piece.advance;
     }
     // The ink may reach beyond the advance and the line (italics, accents).
     const int h = face.height;
