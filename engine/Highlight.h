@@ -1,4 +1,5 @@
-// The highlighted item: following the pointer and the arrow keys.
+/// \file
+/// The highlighted item: following the pointer and the arrow keys.
 #pragma once
 
 #include "Surface.h"
@@ -9,19 +10,29 @@
 
 namespace KXGRID {
 
-inline constexpr int16_t VK_PRIOR = 33; // PageUp
-inline constexpr int16_t VK_NEXT = 34;  // PageDown
-inline constexpr int16_t VK_END = 35;
-inline constexpr int16_t VK_HOME = 36;
-inline constexpr int16_t VK_UP = 38;
-inline constexpr int16_t VK_DOWN = 40;
+/// @name Key codes MoveByKey understands
+/// Windows virtual key codes, as the surface reports key downs.
+/// @{
+inline constexpr int16_t VK_PRIOR = 33; ///< PageUp
+inline constexpr int16_t VK_NEXT = 34;  ///< PageDown
+inline constexpr int16_t VK_END = 35;   ///< End
+inline constexpr int16_t VK_HOME = 36;  ///< Home
+inline constexpr int16_t VK_UP = 38;    ///< Up
+inline constexpr int16_t VK_DOWN = 40;  ///< Down
+/// @}
 
+/// @brief Moves the highlight band to the item under y (pixels) at scroll
+/// value v, repainting the slot it leaves; returns the newly highlighted
+/// item's index, or -1 when nothing changed (no row there, v below 0, or
+/// the item already highlighted in that slot).
 int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
                     const std::string& separator, int32_t StyleIndex, int32_t v);
-// Up and Down move the highlight one item, PageUp and PageDown one visible
-// page, Home and End to the first and the last item; the list scrolls by
-// whole groups where the highlight would leave the page (a mend of the
-// design, which knows Up and Down only). Other keys change nothing.
+/// @brief Moves the selected slot by a key: Up and Down one item, PageUp and
+/// PageDown one visible page, Home and End to the first and the last item.
+///
+/// The list scrolls by whole groups, through scrollBar, where the highlight
+/// would leave the page (the scroll bar's Change runs before this returns).
+/// Other keys change nothing.
 void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t& SelectedSlot,
                const std::vector<std::string>& rows, const std::string& separator,
                int32_t StyleIndex);
