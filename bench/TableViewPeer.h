@@ -1,8 +1,9 @@
 // The peer of the list redraw: a QTableView with a QStyledItemDelegate that
 // shows the same items and columns as the list in one style -- the same
 // texts (brackets and number display included), colours, bold, italic and
-// underline per column, and background colours -- rendered into a QImage
-// of the same size in the same font.
+// underline per column, and the first group's background (the others show
+// the view's base, filled once) -- rendered into a QImage of the same size
+// in the same font. Kept as a familiar reference beside the QListView peer.
 //
 // The peer is set up as a Qt developer would set it up for speed: texts,
 // fonts and brushes are made once in the model, rows and columns have fixed

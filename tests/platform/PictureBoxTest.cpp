@@ -283,6 +283,50 @@ TEST_F(PictureBoxTest, DrawingFitsASizeChangedWhileHidden)
     EXPECT_EQ(Pixel(249, 149), White);
 }
 
+TEST_F(PictureBoxTest, ScrollPictureMovesTheKeptPictureByWholeRows)
+{
+    box.FilledBox(0, 50, 199, 50, Red);
+    box.FilledBox(0, 100, 199, 100, Blue);
+    ASSERT_TRUE(box.ScrollPicture(-30));
+    EXPECT_EQ(Pixel(5, 20), Red) << "row 50 moved up to 20";
+    EXPECT_EQ(Pixel(5, 70), Blue) << "row 100 moved up to 70";
+    EXPECT_EQ(Pixel(5, 50), White) << "what was at 80 is at 50";
+    ASSERT_TRUE(box.ScrollPicture(10));
+    EXPECT_EQ(Pixel(5, 30), Red);
+    EXPECT_EQ(Pixel(5, 80), Blue);
+    // Nothing to move, all of it, or a picture drawn for the screen only.
+    const QImage before = box.PersistentImage().copy();
+    EXPECT_FALSE(box.ScrollPicture(0));
+    EXPECT_FALSE(box.ScrollPicture(120));
+    box.AutoRedraw(false);
+    EXPECT_FALSE(box.ScrollPicture(5));
+    box.AutoRedraw(true);
+    EXPECT_TRUE(box.PersistentImage() == before);
+}
+
+TEST_F(PictureBoxTest, ClippedRowsTakeDrawingAndClsOnlyBetweenTopAndBottom)
+{
+    box.BackColor(Green);
+    box.ClipRows(40, 60);
+    box.Cls();
+    box.FilledBox(0, 0, 199, 119, Red);
+    box.Unclip();
+    const PixelCase cases[] = {
+        {"above the clip", 5, 39, White}, {"first clipped row", 5, 40, Red},
+        {"last clipped row", 5, 59, Red}, {"below the clip", 5, 60, White},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.what;
+    box.FilledBox(0, 0, 3, 3, Blue);
+    EXPECT_EQ(Pixel(1, 1), Blue) << "no clip after Unclip";
+    box.ClipRows(10, 20);
+    box.Cls();
+    EXPECT_EQ(box.CurrentY(), 0) << "a clipped Cls homes the print position too";
+    EXPECT_EQ(Pixel(5, 15), Green);
+    EXPECT_EQ(Pixel(5, 25), White);
+    box.Unclip();
+}
+
 TEST_F(PictureBoxTest, ToolTipsThatLookLikeMarkupShowLiterally)
 {
     for (const std::string text : {"<b>5</b> & <i>x</i>", "1 < 2 > 0", "plain"}) {
