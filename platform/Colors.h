@@ -1,4 +1,5 @@
-// Converts the engine's 0xBBGGRR colours into Qt colours.
+/// \file
+/// Converts the engine's 0xBBGGRR colours into Qt colours.
 #pragma once
 
 #include "../engine/Surface.h"
@@ -7,6 +8,8 @@
 
 namespace platform {
 
+/// @brief The opaque QColor of an engine colour: red from the low byte,
+/// blue from the third; the top byte is ignored.
 inline QColor ToQColor(KXGRID::Color color)
 {
     const auto bits = uint32_t(color);

@@ -1,7 +1,5 @@
-// The bytes of a file, read in one go from its start. Large files are read
-// into memory that the system makes ready in one step before the read:
-// touching a fresh page for the first time costs more than copying it, and a
-// row file of a million lines has thousands of them.
+/// \file
+/// The bytes of a file, read in one go from its start.
 #pragma once
 
 #include "platform/RegularFile.h"
@@ -15,28 +13,44 @@
 
 namespace platform {
 
+/**
+ * @brief The bytes of a file, read in one go from its start.
+ *
+ * Large files are read into memory that the system makes ready in one step
+ * before the read: touching a fresh page for the first time costs more than
+ * copying it, and a row file of a million lines has thousands of them.
+ * Movable, not copyable.
+ */
 class FileBytes {
 public:
+    /// @brief No limit on the bytes ReadFrom reads.
     static constexpr size_t NoLimit = SIZE_MAX;
 
+    /// @brief Holds nothing.
     FileBytes() = default;
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
+    /// @brief Takes over other's bytes; other holds nothing.
     FileBytes(FileBytes&& other) noexcept;
+    /// @brief Lets go of its own bytes, then takes over other's.
     FileBytes& operator=(FileBytes&& other) noexcept;
+    /// @brief Gives the memory back.
     ~FileBytes();
 
-    // Reads the opened file from where it stands, at most limit bytes: 0, or
-    // the errno value of the failed read, ENOMEM when the bytes do not fit
-    // into the memory left (never an exception). On failure it holds
-    // nothing. Bytes past the limit are not touched, so a huge sparse file
-    // costs no more than its first limit bytes.
+    /// @brief Reads the opened file from where it stands, at most limit
+    /// bytes: 0, or the errno value of the failed read, ENOMEM when the bytes
+    /// do not fit into the memory left (never an exception).
+    ///
+    /// On failure it holds nothing. Bytes past the limit are not touched, so
+    /// a huge sparse file costs no more than its first limit bytes.
     int ReadFrom(RegularFile& file, size_t limit = NoLimit);
 
-    // The same for a name: only an ordinary file is read, nothing blocks.
-    // On failure returns the system's reason and holds nothing.
+    /// @brief The same for a name: only an ordinary file is read, nothing
+    /// blocks (see RegularFile). Returns nothing when it worked; on failure
+    /// the system's reason, and it holds nothing.
     std::optional<std::string> Read(const std::string& path);
 
+    /// @brief The bytes read; valid until the next read, move or destruction.
     std::string_view View() const;
 
 private:

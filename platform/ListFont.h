@@ -1,5 +1,5 @@
-// The font the list is drawn and printed in unless the program sets another:
-// a sans-serif with Cyrillic glyphs at 9.75 pt.
+/// \file
+/// The font the list is drawn and printed in unless the program sets another.
 #pragma once
 
 #include <QFont>
@@ -7,6 +7,9 @@
 
 namespace platform {
 
+/// @brief The font the list is drawn and printed in unless the program sets
+/// another: a sans-serif with Cyrillic glyphs (DejaVu Sans, else the
+/// system's sans-serif) at 9.75 pt.
 inline QFont ListFont()
 {
     QFont f(QStringLiteral("DejaVu Sans"));

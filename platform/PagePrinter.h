@@ -1,20 +1,6 @@
-// The printer the list is printed on: the engine's Printer on QPrinter and
-// QPainter, in twips.
-//
-// A job runs from the first NewPage to EndDoc and goes to the print
-// system's default printer. When the system has no printer at all, or the
-// owner asks for it, each job becomes a PDF file in a folder (the user's
-// documents by default) named so that the files sort in print order; the
-// owner reads WrittenFiles() to tell the user where they are. A job that
-// cannot start, a page that cannot begin and a job that cannot be finished
-// are reported in Errors(), never dropped silently; drawing while no job is
-// open draws nothing.
-//
-// The printer's device pixel is the screen's logical pixel (1/96 inch on a
-// usual screen): column positions counted in printer pixels then land where
-// they do on the screen beside the same font, and the one-pixel separator
-// lines stay visible on paper. The output stays vector (text and lines), so
-// nothing is lost in sharpness.
+/// \file
+/// The printer the list is printed on: the engine's Printer on QPrinter and
+/// QPainter, in twips.
 #pragma once
 
 #include "../engine/Surface.h"
@@ -28,21 +14,50 @@
 
 class QPrinter;
 
+/// @brief The Qt layer of the list: the surface, scroll bar, printer and
+/// wheel hook the engine and the control work through.
 namespace platform {
 
+/**
+ * @brief The printer the list is printed on: the engine's Printer on
+ * QPrinter and QPainter, in twips (1440 to the inch).
+ *
+ * A job runs from the first NewPage to EndDoc and goes to the print
+ * system's default printer. When the system has no printer at all, or the
+ * owner asks for it, each job becomes a PDF file in a folder (the user's
+ * documents by default) named so that the files sort in print order; the
+ * owner reads WrittenFiles() to tell the user where they are. A job that
+ * cannot start, a page that cannot begin and a job that cannot be finished
+ * are reported in Errors(), never dropped silently; drawing while no job is
+ * open draws nothing.
+ *
+ * The printer's device pixel is the screen's logical pixel (1/96 inch on a
+ * usual screen): column positions counted in printer pixels then land where
+ * they do on the screen beside the same font, and the one-pixel separator
+ * lines stay visible on paper. The output stays vector (text and lines), so
+ * nothing is lost in sharpness.
+ *
+ * It prints only while it is the engine's printer (KXGRID::SetPrinter);
+ * keep it alive while it is set.
+ */
 class PagePrinter : public KXGRID::Printer {
 public:
+    /// @brief Where jobs go.
     enum class Output {
-        DefaultPrinter, // the print system's default printer; PDF files when it has none
-        PdfFiles,       // always PDF files
+        DefaultPrinter, ///< the print system's default printer; PDF files when it has none
+        PdfFiles,       ///< always PDF files
     };
 
+    /// @brief A printer with no job open, in the list font (ListFont()).
     explicit PagePrinter(Output output = Output::DefaultPrinter);
+    /// @brief A job left open is ended first (EndDoc), so it still reaches
+    /// paper, or its file, in full.
     ~PagePrinter() override;
     PagePrinter(const PagePrinter&) = delete;
     PagePrinter& operator=(const PagePrinter&) = delete;
 
-    // Canvas, in twips
+    /// @name Canvas, in twips
+    /// @{
     float ScaleWidth() const override;
     float ScaleHeight() const override;
     float TextHeight(std::string_view text) const override;
@@ -58,30 +73,42 @@ public:
     void FontBold(int16_t on) override;
     void FontItalic(int16_t on) override;
     void FontUnderline(int16_t on) override;
+    /// @}
 
-    // Printer
+    /// @name Printer
+    /// @{
     void NewPage() override;
     void EndDoc() override;
     float TwipsPerPixelX() const override;
     float TwipsPerPixelY() const override;
+    /// @}
 
-    // The list's font; bold, italic and underline come from the Font* calls.
+    /// @brief The list's font; bold, italic and underline come from the Font* calls.
     void SetFont(const QFont& font);
+    /// @brief The font set with SetFont.
     const QFont& Font() const { return font_; }
-    // Where PDF files go; the user's documents folder when empty.
+    /// @brief Where PDF files go; the user's documents folder when empty.
     void SetPdfFolder(const QString& folder);
+    /// @brief The folder PDF files go to now: the one set, or the user's
+    /// documents folder.
     QString PdfFolder() const;
 
-    // Whether the next job becomes a PDF file, and the print queue otherwise.
+    /// @brief Whether the next job becomes a PDF file, and the print queue
+    /// otherwise.
     bool WritesPdfFiles() const { return pdf_; }
+    /// @brief The print queue's name; empty when jobs become PDF files.
     QString PrinterName() const;
+    /// @brief The device's dots per inch.
     int Resolution() const;
+    /// @brief True between the first NewPage of a job and its EndDoc.
     bool JobOpen() const { return jobOpen_; }
 
-    // What happened since the last ClearReports: the PDF files finished, in
-    // order, and the failures as messages for the user.
+    /// @brief The PDF files finished since the last ClearReports, in order.
     const std::vector<QString>& WrittenFiles() const { return written_; }
+    /// @brief The failures since the last ClearReports, as messages for the
+    /// user.
     const std::vector<QString>& Errors() const { return errors_; }
+    /// @brief Empties WrittenFiles and Errors.
     void ClearReports();
 
 private:
