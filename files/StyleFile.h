@@ -1,6 +1,7 @@
-// The binary style file: one ListStyle, packed, little-endian, texts in
-// Windows-1251 with 16-bit lengths; 256 column entries, then the tail with
-// ColsCount first and GridLineStep last.
+/// \file
+/// The binary style file: one ListStyle, packed, little-endian, texts in
+/// Windows-1251 with 16-bit lengths; 256 column entries, then the tail with
+/// ColsCount first and GridLineStep last.
 #pragma once
 
 #include "../engine/Style.h"
@@ -12,34 +13,37 @@
 #include <string_view>
 #include <vector>
 
+/// @brief The binary .CTS style file: one ListStyle.
 namespace StyleFile {
 
-// The fewest and the most bytes one record can take: every text empty, and
-// all 512 texts at the 65535 bytes their length field can count. A load
-// needs no more than the most from the start of a file.
+/// @brief The fewest and the most bytes one record can take: every text empty, and
+/// all 512 texts at the 65535 bytes their length field can count. A load
+/// needs no more than the most from the start of a file.
 constexpr size_t SmallestRecordBytes = 21 * 256 + 22;
+/// @brief The most bytes one record can take (see SmallestRecordBytes).
 constexpr size_t LargestRecordBytes = SmallestRecordBytes + 512 * size_t(65535);
 
-// The file's bytes for a style; characters outside Windows-1251 become "?"
-// and are counted in replaced (when given). A length field holds at most
-// 65535 bytes: a longer text is cut there and the characters cut off are
-// counted in cut (when given; else in replaced, so that a caller asking for
-// one count only still learns the file differs from the style).
+/// @brief The file's bytes for a style; characters outside Windows-1251 become "?"
+/// and are counted in replaced (when given). A length field holds at most
+/// 65535 bytes: a longer text is cut there and the characters cut off are
+/// counted in cut (when given; else in replaced, so that a caller asking for
+/// one count only still learns the file differs from the style).
 std::vector<uint8_t> Encode(const KXGRID::ListStyle& style, size_t* replaced = nullptr, size_t* cut = nullptr);
 
+/// @brief What Decode read: a style, or why there is none.
 struct DecodeResult {
-    std::optional<KXGRID::ListStyle> style; // set when the bytes hold a whole record
-    std::string error;                      // why not, in Russian, lower-case first, no full stop
+    std::optional<KXGRID::ListStyle> style; ///< set when the bytes hold a whole record
+    std::string error;                      ///< why not, in Russian, lower-case first, no full stop
 };
-// Reads one record from the first byte; bytes after it are ignored. The
-// values are taken as they are, without any check. A file that ends before
-// the record does, wherever that is (in a fixed field or inside a text),
-// gives no style and the one reason for all such cuts, with the file's size
-// and the least size the record needs as far as it was read.
+/// @brief Reads one record from the first byte; bytes after it are ignored. The
+/// values are taken as they are, without any check. A file that ends before
+/// the record does, wherever that is (in a fixed field or inside a text),
+/// gives no style and the one reason for all such cuts, with the file's size
+/// and the least size the record needs as far as it was read.
 DecodeResult Decode(const uint8_t* data, size_t size);
 
-// True when the last four characters of the name, spaces trimmed, are ".CTS"
-// in any letter case.
+/// @brief True when the last four characters of the name, spaces trimmed, are ".CTS"
+/// in any letter case.
 bool IsStyleFileName(std::string_view name);
 
 } // namespace StyleFile

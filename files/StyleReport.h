@@ -1,4 +1,5 @@
-// The text report of a style: labelled Russian lines, CR LF, Windows-1251.
+/// \file
+/// The text report of a style: labelled Russian lines, CR LF, Windows-1251.
 #pragma once
 
 #include "../engine/Style.h"
@@ -6,13 +7,14 @@
 #include <cstddef>
 #include <string>
 
+/// @brief The text report of a style.
 namespace StyleReport {
 
-// The report in UTF-8, every line (the last too) ended by CR LF. Numbers are
-// signed decimal; a truth field reads "True" for any nonzero value, as the
-// drawing takes it, and "False" for 0.
+/// @brief The report in UTF-8, every line (the last too) ended by CR LF. Numbers are
+/// signed decimal; a truth field reads "True" for any nonzero value, as the
+/// drawing takes it, and "False" for 0.
 std::string Text(const KXGRID::ListStyle& style);
-// The report's bytes in Windows-1251; replaced counts characters written as "?".
+/// @brief The report's bytes in Windows-1251; replaced counts characters written as "?".
 std::string Bytes(const KXGRID::ListStyle& style, size_t* replaced = nullptr);
 
 } // namespace StyleReport

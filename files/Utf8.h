@@ -1,6 +1,7 @@
-// Strict UTF-8 reading for the file codecs: shortest forms only, no
-// surrogates, nothing above U+10FFFF. Files that fail it are taken as
-// Windows-1251, so the check must not accept what Qt would later mangle.
+/// \file
+/// Strict UTF-8 reading for the file codecs: shortest forms only, no
+/// surrogates, nothing above U+10FFFF. What fails it counts against UTF-8
+/// when a file's encoding is decided, so it must not accept what Qt would mangle.
 #pragma once
 
 #include <cstddef>
@@ -8,34 +9,35 @@
 #include <string>
 #include <string_view>
 
+/// @brief Strict UTF-8 reading and writing for the file codecs.
 namespace Utf8 {
 
-// One decoded character: its code point and how many bytes it took. A byte
-// that starts no valid sequence gives ok false and length 1, so a reader can
-// step over it and count it.
+/// @brief One decoded character: its code point and how many bytes it took. A byte
+/// that starts no valid sequence gives ok false and length 1, so a reader can
+/// step over it and count it.
 struct Char {
-    char32_t code = 0;
-    size_t length = 1;
-    bool ok = false;
+    char32_t code = 0; ///< the code point; 0 when not ok
+    size_t length = 1; ///< bytes the character took, 1 when not ok
+    bool ok = false;   ///< a valid sequence was decoded
 };
 
-// Decodes the character at the start of text (which must not be empty).
+/// @brief Decodes the character at the start of text (which must not be empty).
 Char DecodeFirst(std::string_view text);
 
-// True when every byte is below 0x80. Scans a word at a time.
+/// @brief True when every byte is below 0x80. Scans a word at a time.
 bool IsAscii(std::string_view text);
 
-// True when the whole text is valid UTF-8.
+/// @brief True when the whole text is valid UTF-8.
 bool IsValid(std::string_view text);
 
-// The character put for a byte that starts no valid sequence.
+/// @brief The character put for a byte that starts no valid sequence.
 constexpr char32_t Replacement = 0xFFFDu;
 
-// Appends text, every byte that starts no valid sequence replaced by
-// U+FFFD; returns how many bytes were replaced.
+/// @brief Appends text, every byte that starts no valid sequence replaced by
+/// U+FFFD; returns how many bytes were replaced.
 size_t AppendReplacing(std::string& out, std::string_view text);
 
-// Appends the UTF-8 form of a code point (which must be a valid scalar value).
+/// @brief Appends the UTF-8 form of a code point (which must be a valid scalar value).
 void Append(std::string& out, char32_t code);
 
 } // namespace Utf8
