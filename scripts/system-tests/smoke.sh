@@ -61,8 +61,9 @@ if not 8 <= height <= 60:
 if column[band:band + 3] != [LINE1, LINE2, WHITE]:
     sys.exit(f"under row 0 expected {LINE1}, {LINE2}, then {WHITE}; found {column[band:band + 3]}")
 # The band spans the list's width: its left edge too, beside the first text.
-if px(1, top + 1) != GREEN:
-    sys.exit(f"the band does not reach the left edge: {px(1, top + 1)}")
+# The list starts 2 pixels in, where the frame that shows its focus is.
+if px(3, top + 1) != GREEN:
+    sys.exit(f"the band does not reach the left edge: {px(3, top + 1)}")
 PY
 
 close_window "$window_id"
