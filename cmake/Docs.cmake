@@ -1,12 +1,12 @@
 # The API reference, made by Doxygen from the public headers and the
 # getting-started page:
 #   cmake --build build --target docs        -> build/docs/api/html/index.html
-# The check that every public class and member is documented, with warnings
-# as errors (CI runs it through ctest, or directly):
+# The check that every public class and member of every public header is
+# documented, with warnings as errors (CI runs it through ctest, or directly):
 #   cmake --build build --target docs-check
-# It covers the headers in COLORLIST_DOCS_CHECKED; set
-# -DCOLORLIST_DOCS_CHECK_ALL=ON to hold every public header to it.
-option(COLORLIST_DOCS_CHECK_ALL "Check every public header for undocumented members" OFF)
+# Every header of engine/, control/, platform/ and files/ is installed, so
+# every one is held to it. A namespace or file without a comment of its own
+# hides its members from the check: each namespace and header carries one.
 
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
@@ -17,12 +17,7 @@ endif()
 file(GLOB COLORLIST_PUBLIC_HEADERS CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/control/*.h
   ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/files/*.h)
-set(COLORLIST_DOCS_CHECKED
-  ${PROJECT_SOURCE_DIR}/platform/ColorListWidget.h
-  ${PROJECT_SOURCE_DIR}/platform/ListAccessibility.h)
-if(COLORLIST_DOCS_CHECK_ALL)
-  set(COLORLIST_DOCS_CHECKED ${COLORLIST_PUBLIC_HEADERS})
-endif()
+set(COLORLIST_DOCS_CHECKED ${COLORLIST_PUBLIC_HEADERS})
 
 set(COLORLIST_DOCS_PAGE ${PROJECT_SOURCE_DIR}/docs/getting-started.md)
 

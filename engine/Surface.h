@@ -1,7 +1,8 @@
-// The abstract picture surface, vertical scroll bar and printer that the list
-// engine and the list control draw on and listen to. Only the members the
-// engine and the control actually use are here; a toolkit layer implements
-// them (see platform/ for the Qt one, tests/support/ for the raster fakes).
+/// \file
+/// The abstract picture surface, vertical scroll bar and printer that the list
+/// engine and the list control draw on and listen to. Only the members the
+/// engine and the control actually use are here; a toolkit layer implements
+/// them (see platform/ for the Qt one).
 #pragma once
 
 #include <cstdint>
@@ -10,89 +11,116 @@
 
 namespace KXGRID {
 
-// 32-bit colour with red in the low byte: 0x00BBGGRR. Signed, because style
-// files and reports store it as a signed 32-bit number.
+/// @brief 32-bit colour with red in the low byte: 0x00BBGGRR. Signed,
+/// because style files and reports store it as a signed 32-bit number.
 using Color = int32_t;
 
-// Scale modes the system uses.
-inline constexpr int16_t ScaleTwips = 1;
-inline constexpr int16_t ScalePixels = 3;
+/// @name Scale modes the system uses
+/// @{
+inline constexpr int16_t ScaleTwips = 1;  ///< twips, 1440 to the logical inch
+inline constexpr int16_t ScalePixels = 3; ///< logical pixels
+/// @}
 
-// Mouse pointer shapes the control sets.
-inline constexpr int16_t PointerDefault = 0;
-inline constexpr int16_t PointerSizeWE = 9;
+/// @name Mouse pointer shapes the control sets
+/// @{
+inline constexpr int16_t PointerDefault = 0; ///< the usual arrow
+inline constexpr int16_t PointerSizeWE = 9;  ///< the left-right arrow, over a column boundary
+/// @}
 
 class WheelWindow;
 
-// What a text-and-lines target offers; the picture surface and the printer
-// share these members, with the same meanings in their own unit.
+/// @brief What a text-and-lines target offers; the picture surface and the
+/// printer share these members, with the same meanings in their own unit.
+///
+/// Texts are UTF-8. Positions count from the top-left corner, x to the right
+/// and y down, in the current unit (the surface's scale mode; twips on the
+/// printer).
 class Canvas {
 public:
     virtual ~Canvas() = default;
 
-    // Inner size in the current unit.
+    /// @brief Inner width in the current unit.
     virtual float ScaleWidth() const = 0;
+    /// @brief Inner height in the current unit.
     virtual float ScaleHeight() const = 0;
-    // Height of the text in the current font; one text line for a text
-    // without line breaks.
+    /// @brief Height of the text in the current font; one text line for a
+    /// text without line breaks.
     virtual float TextHeight(std::string_view text) const = 0;
 
+    /// @brief The print position's x: where the next Print begins.
     virtual float CurrentX() const = 0;
+    /// @brief Moves the print position to x.
     virtual void CurrentX(float x) = 0;
+    /// @brief The print position's y: the top of the next text.
     virtual float CurrentY() const = 0;
+    /// @brief Moves the print position to y.
     virtual void CurrentY(float y) = 0;
 
-    // Draws the text at the print position in ForeColor and the current font,
-    // glyphs only (the background shows through); CurrentX advances by the
-    // text's width. A tab moves to the target's next tab position.
+    /// @brief Draws the text at the print position in ForeColor and the
+    /// current font, glyphs only (the background shows through); CurrentX
+    /// advances by the text's width. A tab moves to the target's next tab
+    /// position.
     virtual void Print(std::string_view text) = 0;
-    // Printing an empty text that ends the line: CurrentX becomes 0 and
-    // CurrentY grows by one text line.
+    /// @brief Printing an empty text that ends the line: CurrentX becomes 0
+    /// and CurrentY grows by one text line.
     virtual void NewLine() = 0;
 
-    // A straight line one pixel wide.
+    /// @brief A straight line one pixel wide from (x1, y1) to (x2, y2).
     virtual void Line(float x1, float y1, float x2, float y2, Color color) = 0;
-    // A filled box, both corners included.
+    /// @brief A filled box, both corners included.
     virtual void FilledBox(float x1, float y1, float x2, float y2, Color color) = 0;
 
+    /// @brief The colour of the texts printed from now on.
     virtual void ForeColor(Color color) = 0;
-    // Font styles; any nonzero value is on.
+    /// @brief Bold text from now on; any nonzero value is on.
     virtual void FontBold(int16_t on) = 0;
+    /// @brief Italic text from now on; any nonzero value is on.
     virtual void FontItalic(int16_t on) = 0;
+    /// @brief Underlined text from now on; any nonzero value is on.
     virtual void FontUnderline(int16_t on) = 0;
 };
 
 class Surface;
 class ScrollBar;
 
-// Raw input of a picture surface, in the platform's values: Windows virtual
-// key codes (Up 38, Down 40), typed characters (Enter 13, Space 32), mouse
-// buttons 1 left, 2 right, 4 middle (summed when several are down), positions
-// in the surface's current unit.
-//
-// Lifetimes: a receiver hears one surface at a time, and the two may be
-// destroyed in either order. A surface that goes first, or that SetEvents
-// gives to another receiver, tells its receiver through OnSurfaceGone; a
-// receiver that goes first is let go by this base class's destructor.
+/// @brief Raw input of a picture surface, in the platform's values: Windows
+/// virtual key codes (Up 38, Down 40), typed characters (Enter 13, Space
+/// 32), mouse buttons 1 left, 2 right, 4 middle (summed when several are
+/// down), shift 1 Shift, 2 Ctrl, 4 Alt (summed), positions in the surface's
+/// current unit.
+///
+/// Lifetimes: a receiver hears one surface at a time, and the two may be
+/// destroyed in either order. A surface that goes first, or that SetEvents
+/// gives to another receiver, tells its receiver through OnSurfaceGone; a
+/// receiver that goes first is let go by this base class's destructor.
 class SurfaceEvents {
 public:
+    /// @brief Hears no surface until one's SetEvents names it.
     SurfaceEvents() = default;
-    // A copy hears no surface: the link belongs to the original.
+    /// @brief A copy hears no surface: the link belongs to the original.
     SurfaceEvents(const SurfaceEvents&) {}
+    /// @brief Keeps the link it has; the link belongs to the original.
     SurfaceEvents& operator=(const SurfaceEvents&) { return *this; }
+    /// @brief Lets go of the surface it hears, which reports to no one then.
     virtual ~SurfaceEvents();
 
+    /// @brief A key went down over the focused surface: its virtual key code.
     virtual void OnKeyDown(int16_t keyCode, int16_t shift) = 0;
+    /// @brief A key typed a character: its code.
     virtual void OnKeyPress(int16_t keyAscii) = 0;
-    // A button went down over the surface: button is the one pressed.
+    /// @brief A button went down over the surface: button is the one pressed.
     virtual void OnMouseDown(int16_t /*button*/, int16_t /*shift*/, float /*x*/, float /*y*/) {}
+    /// @brief The pointer moved over the surface (or, with a button held
+    /// since a press on it, anywhere); button holds the buttons down.
     virtual void OnMouseMove(int16_t button, int16_t shift, float x, float y) = 0;
-    // button is the one released. The surface reports the release of a press
-    // made over it even when the pointer has left it meanwhile.
+    /// @brief button is the one released. The surface reports the release of
+    /// a press made over it even when the pointer has left it meanwhile.
     virtual void OnMouseUp(int16_t button, int16_t shift, float x, float y) = 0;
+    /// @brief The surface's size changed.
     virtual void OnResize() = 0;
-    // The surface no longer reports here (it is being destroyed, or reports
-    // to another receiver now): the receiver must not use it from now on.
+    /// @brief The surface no longer reports here (it is being destroyed, or
+    /// reports to another receiver now): the receiver must not use it from
+    /// now on.
     virtual void OnSurfaceGone(Surface& /*surface*/) {}
 
 private:
@@ -100,69 +128,89 @@ private:
     Surface* source_ = nullptr;
 };
 
-// The picture box the list is drawn on.
+/// @brief The picture box the list is drawn on: a Canvas with a background,
+/// a scale mode, persistent drawing and input.
 class Surface : public Canvas {
 public:
+    /// @brief The current unit: ScaleTwips or ScalePixels.
     virtual int16_t ScaleMode() const = 0;
+    /// @brief Chooses the unit of every position and size from now on.
     virtual void ScaleMode(int16_t mode) = 0;
 
-    // Fills the surface with BackColor; the print position becomes (0, 0).
+    /// @brief Fills the surface with BackColor; the print position becomes
+    /// (0, 0).
     virtual void Cls() = 0;
+    /// @brief The colour Cls fills with.
     virtual void BackColor(Color color) = 0;
 
-    // On: drawing goes into a persistent image that repaints itself.
-    // Off: drawing shows on screen only, until the next repaint.
+    /// @brief On: drawing goes into a persistent image that repaints itself.
+    /// Off: drawing shows on screen only, until the next repaint.
     virtual void AutoRedraw(bool on) = 0;
 
-    // Moves the whole picture down by dy in the current unit (up when
-    // negative); what moves out is gone and what comes in is undefined
-    // until drawn. False, and nothing moved, where the surface cannot.
+    /// @brief Moves the whole picture down by dy in the current unit (up when
+    /// negative); what moves out is gone and what comes in is undefined
+    /// until drawn. False, and nothing moved, where the surface cannot.
     virtual bool ScrollPicture(float dy)
     {
         (void)dy;
         return false;
     }
-    // Until Unclip, drawing and Cls reach only the rows from top up to,
-    // not including, bottom (current unit).
+    /// @brief Until Unclip, drawing and Cls reach only the rows from top up
+    /// to, not including, bottom (current unit).
     virtual void ClipRows(float top, float bottom)
     {
         (void)top;
         (void)bottom;
     }
+    /// @brief Drawing and Cls reach the whole surface again.
     virtual void Unclip() {}
 
+    /// @brief The pointer's shape over the surface: PointerDefault or
+    /// PointerSizeWE.
     virtual void MousePointer(int16_t shape) = 0;
-    // Always shown as plain text.
+    /// @brief The tool tip; always shown as plain text, UTF-8.
     virtual void ToolTipText(const std::string& text) = 0;
+    /// @brief Gives the surface the keyboard focus.
     virtual void SetFocus() = 0;
 
-    // The window the wheel hook attaches to.
+    /// @brief The window the wheel hook attaches to.
     virtual WheelWindow* hWnd() = 0;
-    // Who receives the surface's key, mouse and resize notifications; the
-    // previous receiver, if another, is told OnSurfaceGone. Implementations
-    // keep the receiver through Relink, and call Relink(stored, nullptr)
-    // first thing in their destructor.
+    /// @brief Who receives the surface's key, mouse and resize notifications
+    /// (nullptr: no one); the previous receiver, if another, is told
+    /// OnSurfaceGone.
+    ///
+    /// Implementations keep the receiver through Relink, and call
+    /// Relink(stored, nullptr) first thing in their destructor.
     virtual void SetEvents(SurfaceEvents* events) = 0;
 
 protected:
-    // Points stored at next and keeps the link both ways (see SurfaceEvents).
+    /// @brief Points stored at next and keeps the link both ways (see
+    /// SurfaceEvents).
     void Relink(SurfaceEvents*& stored, SurfaceEvents* next);
 };
 
-// Lifetimes as for SurfaceEvents: a receiver hears one scroll bar at a time,
-// and either may be destroyed first.
+/// @brief What a scroll bar reports to its receiver.
+///
+/// Lifetimes as for SurfaceEvents: a receiver hears one scroll bar at a time,
+/// and either may be destroyed first.
 class ScrollBarEvents {
 public:
+    /// @brief Hears no scroll bar until one's SetEvents names it.
     ScrollBarEvents() = default;
+    /// @brief A copy hears no scroll bar: the link belongs to the original.
     ScrollBarEvents(const ScrollBarEvents&) {}
+    /// @brief Keeps the link it has; the link belongs to the original.
     ScrollBarEvents& operator=(const ScrollBarEvents&) { return *this; }
+    /// @brief Lets go of the scroll bar it hears.
     virtual ~ScrollBarEvents();
 
-    // After each new Value, also one written by code, before the write returns.
+    /// @brief After each new Value, also one written by code, before the
+    /// write returns.
     virtual void OnChange() = 0;
-    // While the thumb is dragged.
+    /// @brief While the thumb is dragged, once for each new position.
     virtual void OnScroll() = 0;
-    // The scroll bar no longer reports here: it must not be used from now on.
+    /// @brief The scroll bar no longer reports here: it must not be used from
+    /// now on.
     virtual void OnScrollBarGone(ScrollBar& /*scrollBar*/) {}
 
 private:
@@ -170,26 +218,37 @@ private:
     ScrollBar* source_ = nullptr;
 };
 
-// The vertical scroll bar beside the surface. Its range is 32-bit: a list
-// of more than 32,767 groups must still scroll to its end.
+/// @brief The vertical scroll bar beside the surface. Its range is 32-bit: a
+/// list of more than 32,767 groups must still scroll to its end.
+///
+/// The value counts groups (scroll steps) from the top of the list.
 class ScrollBar {
 public:
     virtual ~ScrollBar() = default;
+    /// @brief The smallest value.
     virtual int32_t Min() const = 0;
+    /// @brief Sets the smallest value; the value is brought into the range.
     virtual void Min(int32_t value) = 0;
+    /// @brief The largest value.
     virtual int32_t Max() const = 0;
+    /// @brief Sets the largest value; the value is brought into the range.
     virtual void Max(int32_t value) = 0;
+    /// @brief The thumb's position, from Min to Max.
     virtual int32_t Value() const = 0;
-    // A new value raises Change before this returns.
+    /// @brief A new value raises Change before this returns.
     virtual void Value(int32_t value) = 0;
+    /// @brief The step of a page: a click beside the thumb, PageUp, PageDown.
     virtual int32_t LargeChange() const = 0;
+    /// @brief Sets the page step.
     virtual void LargeChange(int32_t value) = 0;
 
+    /// @brief The window the wheel hook attaches to.
     virtual WheelWindow* hWnd() = 0;
-    // As Surface::SetEvents, with OnScrollBarGone.
+    /// @brief As Surface::SetEvents, with OnScrollBarGone.
     virtual void SetEvents(ScrollBarEvents* events) = 0;
 
 protected:
+    /// @brief As Surface::Relink.
     void Relink(ScrollBarEvents*& stored, ScrollBarEvents* next);
 };
 
@@ -246,28 +305,37 @@ inline void ScrollBar::Relink(ScrollBarEvents*& stored, ScrollBarEvents* next)
     }
 }
 
-// The printer, in twips. A job runs from the first NewPage to EndDoc.
+/// @brief The printer, in twips. A job runs from the first NewPage to EndDoc.
+///
+/// Drawing while no job is open draws nothing.
 class Printer : public Canvas {
 public:
-    // A fresh page with the print position at its top-left corner.
+    /// @brief A fresh page with the print position at its top-left corner;
+    /// the first one opens a job.
     virtual void NewPage() = 0;
-    // Ends the job and sends it to the printer.
+    /// @brief Ends the job and sends it to the printer.
     virtual void EndDoc() = 0;
+    /// @brief Twips per printer pixel across: what a tab stop in pixels is
+    /// multiplied by on paper.
     virtual float TwipsPerPixelX() const = 0;
+    /// @brief Twips per printer pixel down.
     virtual float TwipsPerPixelY() const = 0;
 };
 
-// The interception point the wheel hook uses on a window. While a hook is
-// installed every wheel notch of the window goes to KXGRID::WheelProc first.
+/// @brief The interception point the wheel hook uses on a window. While a
+/// hook is installed every wheel notch of the window goes to
+/// KXGRID::WheelProc first.
 class WheelWindow {
 public:
     virtual ~WheelWindow() = default;
+    /// @brief From now on the window's wheel events go to WheelProc first.
     virtual void InstallWheelHook() = 0;
-    // Afterwards the window behaves exactly as before the hook.
+    /// @brief Afterwards the window behaves exactly as before the hook.
     virtual void RemoveWheelHook() = 0;
-    // Delivers a key down to the window's own handling; returns when handled.
+    /// @brief Delivers a key down to the window's own handling; returns when
+    /// handled.
     virtual void SendKeyDown(int16_t keyCode) = 0;
-    // Asks a scroll bar to move one line: request 0 up, 1 down.
+    /// @brief Asks a scroll bar to move one line: request 0 up, 1 down.
     virtual void SendLineScroll(int16_t request) = 0;
 };
 
