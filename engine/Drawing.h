@@ -1,4 +1,5 @@
-// Drawing a list on a picture surface.
+/// \file
+/// Drawing a list on a picture surface.
 #pragma once
 
 #include "Surface.h"
@@ -10,29 +11,43 @@
 
 namespace KXGRID {
 
-// Highlighted item (-1 none) and its slot on the surface (-1 no band shown).
+/// @brief The highlighted item (-1 none), one for the whole program: it is
+/// drawn on the list the pointer is on.
 extern int32_t HighlightItem;
+/// @brief The highlighted item's slot on the surface (-1 no band shown).
 extern int32_t HighlightSlot;
 
+/// @brief Draws the list from item GridLineStep x v downwards until the
+/// surface is full, with the first group's band while v is 0, the separator
+/// line after every group and the lines at the tab stops. Draws over what
+/// is there: clear first (ClearList or Cls).
 void DrawList(int32_t v, const std::vector<std::string>& rows, const std::string& separator,
               int32_t StyleIndex, Surface& surface);
+/// @brief Prints one item's columns (parts, the row already cut at the
+/// separator) at the print position and leaves the position at the start of
+/// the line below it.
 void DrawItem(Surface& surface, const std::vector<std::string_view>& parts, int32_t StyleIndex);
+/// @brief Sets the text colour and font styles of the canvas from column
+/// entry ColumnIndex of the style.
 void ApplyColumnFont(int32_t ColumnIndex, int32_t StyleIndex, Canvas& canvas);
+/// @brief Text colour black (0); bold, italic and underline off.
 void ResetFont(Canvas& canvas);
+/// @brief Forgets the highlight (HighlightItem -1), sets the background to
+/// the style's GridBackColor and clears the surface.
 void ClearList(Surface& surface, int32_t StyleIndex);
 
-// Shows the list at scroll value v on a surface that shows, as DrawList
-// last left it (with at most the highlight band on it), the same rows in
-// the same style at another value: moves the pixels that stay and draws
-// only what comes in, the same picture as clearing and DrawList. False,
-// with nothing changed, where that cannot be done; the caller then clears
-// and draws in full.
+/// @brief Shows the list at scroll value v on a surface that shows, as DrawList
+/// last left it (with at most the highlight band on it), the same rows in
+/// the same style at another value: moves the pixels that stay and draws
+/// only what comes in, the same picture as clearing and DrawList. False,
+/// with nothing changed, where that cannot be done; the caller then clears
+/// and draws in full.
 bool ScrollList(int32_t v, const std::vector<std::string>& rows, const std::string& separator,
                 int32_t StyleIndex, Surface& surface);
 
-// The columns of one item at the print position, shared by the screen and
-// the paper: tab stops are multiplied by tabScale (1 on screen, twips per
-// printer pixel on paper).
+/// @brief The columns of one item at the print position, shared by the screen and
+/// the paper: tab stops are multiplied by tabScale (1 on screen, twips per
+/// printer pixel on paper).
 void PrintColumns(Canvas& canvas, const std::vector<std::string_view>& parts, int32_t StyleIndex,
                   float tabScale);
 
