@@ -1,15 +1,6 @@
-// The picture box the list is drawn on: the engine's Surface and the wheel
-// hook's WheelWindow on a QWidget.
-//
-// Drawing goes into an image, never straight onto the screen. With
-// AutoRedraw on it is the persistent image, which every paint shows. With
-// AutoRedraw off it is a screen image, begun as a copy of what was showing;
-// paints show it until AutoRedraw is on again, and from then on the
-// persistent image is shown again, as it was before.
-//
-// The surface's pixel is the logical pixel; the images are kept in device
-// pixels so that high-dpi screens stay sharp. Positions and sizes are in the
-// current scale unit: pixels (3) or twips (1, 1440 to the logical inch).
+/// \file
+/// The picture box the list is drawn on: the engine's Surface and the wheel
+/// hook's WheelWindow on a QWidget.
 #pragma once
 
 #include "../engine/Surface.h"
@@ -29,13 +20,34 @@ namespace platform {
 
 class WheelHook;
 
+/**
+ * @brief The picture box the list is drawn on: the engine's Surface and the
+ * wheel hook's WheelWindow on a QWidget.
+ *
+ * Drawing goes into an image, never straight onto the screen. With
+ * AutoRedraw on it is the persistent image, which every paint shows. With
+ * AutoRedraw off it is a screen image, begun as a copy of what was showing;
+ * paints show it until AutoRedraw is on again, and from then on the
+ * persistent image is shown again, as it was before.
+ *
+ * The surface's pixel is the logical pixel; the images are kept in device
+ * pixels so that high-dpi screens stay sharp. Positions and sizes are in the
+ * current scale unit: pixels (3) or twips (1, 1440 to the logical inch).
+ * Text is drawn in the widget's font (ListFont() unless the program sets
+ * another), with the Font* flags on top.
+ */
 class PictureBox : public QWidget, public KXGRID::Surface, public KXGRID::WheelWindow {
     Q_OBJECT
 public:
+    /// @brief A white surface in twips with AutoRedraw on, reporting to no
+    /// receiver.
     explicit PictureBox(QWidget* parent = nullptr);
+    /// @brief Tells its receiver (OnSurfaceGone) and drops its wheel hook
+    /// before anything of it goes.
     ~PictureBox() override;
 
-    // Canvas
+    /// @name Canvas
+    /// @{
     float ScaleWidth() const override;
     float ScaleHeight() const override;
     float TextHeight(std::string_view text) const override;
@@ -51,10 +63,13 @@ public:
     void FontBold(int16_t on) override;
     void FontItalic(int16_t on) override;
     void FontUnderline(int16_t on) override;
+    /// @}
 
-    // Surface
+    /// @name Surface
+    /// @{
     int16_t ScaleMode() const override;
-    // Scale modes other than pixels and twips are ignored.
+    /// @brief Chooses the unit; scale modes other than pixels and twips are
+    /// ignored.
     void ScaleMode(int16_t mode) override;
     void Cls() override;
     void BackColor(KXGRID::Color color) override;
@@ -62,42 +77,61 @@ public:
     void MousePointer(int16_t shape) override;
     void ToolTipText(const std::string& text) override;
     void SetFocus() override;
-    // Moves the persistent image and what the window shows of it together;
-    // only with AutoRedraw on and by whole device pixels.
+    /// @brief Moves the persistent image and what the window shows of it
+    /// together; only with AutoRedraw on and by whole device pixels, else
+    /// false and nothing moved.
     bool ScrollPicture(float dy) override;
     void ClipRows(float top, float bottom) override;
     void Unclip() override;
     KXGRID::WheelWindow* hWnd() override;
     void SetEvents(KXGRID::SurfaceEvents* events) override;
+    /// @}
 
-    // WheelWindow
+    /// @name WheelWindow
+    /// @{
     void InstallWheelHook() override;
     void RemoveWheelHook() override;
     void SendKeyDown(int16_t keyCode) override;
-    // A picture box has no lines to scroll.
+    /// @brief Does nothing: a picture box has no lines to scroll.
     void SendLineScroll(int16_t request) override;
+    /// @}
 
-    // The kept drawing, and the image the next paint puts on the screen;
-    // both finish the drawing in progress first.
+    /// @brief The kept drawing; finishes the drawing in progress first.
     const QImage& PersistentImage() const;
+    /// @brief The image the next paint puts on the screen; finishes the
+    /// drawing in progress first.
     const QImage& ShownImage() const;
+    /// @brief Whether drawing goes into the persistent image.
     bool AutoRedraw() const { return autoRedraw_; }
+    /// @brief True while the wheel hook is installed on this surface.
     bool WheelHooked() const { return hook_ != nullptr; }
-    // The tool tip as the caller gave it (toolTip() holds Qt's markup of it).
+    /// @brief The tool tip as the caller gave it (toolTip() holds Qt's markup
+    /// of it).
     const QString& ToolTipPlainText() const { return toolTipPlain_; }
-    // The font the next Print uses: the widget's font with the flags set.
+    /// @brief The font the next Print uses: the widget's font with the flags
+    /// set.
     QFont PrintFont() const;
-    // Twips per logical pixel of this widget's screen (15 at 96 dpi).
+    /// @brief Twips per logical pixel of this widget's screen across (15 at
+    /// 96 dpi).
     float TwipsPerPixelX() const;
+    /// @brief Twips per logical pixel of this widget's screen down.
     float TwipsPerPixelY() const;
 
 protected:
+    /// @brief Forgets the prepared glyphs when the font changes.
     void changeEvent(QEvent* event) override;
+    /// @brief Shows the shown image.
     void paintEvent(QPaintEvent* event) override;
+    /// @brief Fits the images to the new size, then reports OnResize.
     void resizeEvent(QResizeEvent* event) override;
+    /// @brief Reports OnKeyDown, then OnKeyPress when the key types a
+    /// character.
     void keyPressEvent(QKeyEvent* event) override;
+    /// @brief Reports OnMouseDown.
     void mousePressEvent(QMouseEvent* event) override;
+    /// @brief Reports OnMouseMove.
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// @brief Reports OnMouseUp.
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
