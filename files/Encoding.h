@@ -1,54 +1,65 @@
-// Which encoding a text file is in, decided on what its bytes show.
-//
-// A byte order mark means UTF-8. Otherwise the file is UTF-8 only when its
-// multi-byte sequences are nearly all valid UTF-8 and at least two of them
-// are characters a Windows-1251 user writes (that code page holds them).
-// Everything else, pure ASCII included (it reads the same either way), is
-// Windows-1251. Why so:
-// - Short Windows-1251 texts can be valid UTF-8 by chance: "ЕЁ" (C5 A8) is
-//   "Ũ", "ВІ" (C2 B2) is "²", "Р«" (D0 AB) is "Ы". The first two decode to
-//   characters Windows-1251 cannot hold, which no file of ours could have
-//   come from; the third is one character, too little to go on.
-// - A long UTF-8 file with a stray byte is still UTF-8: the stray byte is
-//   replaced, not the whole file garbled.
+/// \file
+/// Which encoding a text file is in, decided on what its bytes show.
+///
+/// A byte order mark means UTF-8. Otherwise the file is UTF-8 only when its
+/// multi-byte sequences are nearly all valid UTF-8 and at least two of them
+/// are characters a Windows-1251 user writes (that code page holds them).
+/// Everything else, pure ASCII included (it reads the same either way), is
+/// Windows-1251. Why so:
+/// - Short Windows-1251 texts can be valid UTF-8 by chance: "ЕЁ" (C5 A8) is
+///   "Ũ", "ВІ" (C2 B2) is "²", "Р«" (D0 AB) is "Ы". The first two decode to
+///   characters Windows-1251 cannot hold, which no file of ours could have
+///   come from; the third is one character, too little to go on.
+/// - A long UTF-8 file with a stray byte is still UTF-8: the stray byte is
+///   replaced, not the whole file garbled.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+/// @brief Deciding the encoding of a text file from its bytes.
 namespace Encoding {
 
+/// @brief The two encodings a file of ours can be in.
 enum class Kind { Windows1251, Utf8 };
+/// @var Kind::Windows1251
+/// Windows-1251, the code page of the files the workbench writes.
+/// @var Kind::Utf8
+/// UTF-8, with or without a byte order mark.
 
-// Counts over a text; pieces of a file may be surveyed one by one and the
-// counts added, as long as no multi-byte sequence is cut between them.
+/// @brief Counts over a text; pieces of a file may be surveyed one by one and the
+/// counts added, as long as no multi-byte sequence is cut between them.
 struct Evidence {
-    uint64_t validSequences = 0;  // multi-byte UTF-8 sequences that decode
-    uint64_t usualCharacters = 0; // of them, characters Windows-1251 holds
-    uint64_t invalidBytes = 0;    // bytes of 0x80 and up that start no valid sequence
-    bool byteOrderMark = false;
+    uint64_t validSequences = 0;  ///< multi-byte UTF-8 sequences that decode
+    uint64_t usualCharacters = 0; ///< of them, characters Windows-1251 holds
+    uint64_t invalidBytes = 0;    ///< bytes of 0x80 and up that start no valid sequence
+    bool byteOrderMark = false;   ///< the text begins with a UTF-8 byte order mark
 
+    /// @brief Adds the counts of a following piece; the mark counts when
+    /// either has it.
     Evidence& operator+=(const Evidence& other);
 };
 
-// At most one invalid byte for every this many valid sequences.
+/// @brief At most one invalid byte for every this many valid sequences.
 constexpr uint64_t ValidPerInvalid = 64;
-// Valid sequences of usual characters needed before UTF-8 is believed.
+/// @brief Valid sequences of usual characters needed before UTF-8 is believed.
 constexpr uint64_t UsualNeeded = 2;
 
+/// @brief True when text begins with the UTF-8 byte order mark EF BB BF.
 bool StartsWithByteOrderMark(std::string_view text);
 
-// The counts of a piece of text; no byte order mark is looked for.
+/// @brief The counts of a piece of text; no byte order mark is looked for.
 Evidence Survey(std::string_view text);
 
-// The counts of a whole file, its byte order mark noted (and not counted).
+/// @brief The counts of a whole file, its byte order mark noted (and not counted).
 Evidence SurveyFile(std::string_view text);
 
+/// @brief The encoding the counts point to (see the file's description).
 Kind Decide(const Evidence& evidence);
 
-// True when no bytesLeft more bytes could change what Decide says, so
-// that they need not be surveyed.
+/// @brief True when no bytesLeft more bytes could change what Decide says, so
+/// that they need not be surveyed.
 bool DecidedWhatever(const Evidence& evidence, uint64_t bytesLeft);
 
 } // namespace Encoding
