@@ -14,6 +14,7 @@
 /**
  * @brief One list on one picture surface and one scroll bar, over the
  * owner's array of rows.
+ * @headerfile ColorList.h <colorlist/control/ColorList.h>
  *
  * Forwards style building to the engine's style table, redraws, prints,
  * switches the wheel hook and turns the raw input of its surface and scroll

@@ -23,6 +23,7 @@ namespace colorlist {
  * @brief A coloured multi-column list in one QWidget: a drawing surface, a
  * vertical scroll bar beside it, the list control bound to both, and a page
  * printer.
+ * @headerfile ColorListWidget.h <colorlist/ColorListWidget.h>
  *
  * The widget makes a platform::PictureBox (the surface) and a
  * platform::VScrollBar, lays them out side by side (the scroll bar on the

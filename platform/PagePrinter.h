@@ -21,6 +21,7 @@ namespace platform {
 /**
  * @brief The printer the list is printed on: the engine's Printer on
  * QPrinter and QPainter, in twips (1440 to the inch).
+ * @headerfile PagePrinter.h <colorlist/platform/PagePrinter.h>
  *
  * A job runs from the first NewPage to EndDoc and goes to the print
  * system's default printer. When the system has no printer at all, or the

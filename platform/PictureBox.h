@@ -23,6 +23,7 @@ class WheelHook;
 /**
  * @brief The picture box the list is drawn on: the engine's Surface and the
  * wheel hook's WheelWindow on a QWidget.
+ * @headerfile PictureBox.h <colorlist/platform/PictureBox.h>
  *
  * Drawing goes into an image, never straight onto the screen. With
  * AutoRedraw on it is the persistent image, which every paint shows. With

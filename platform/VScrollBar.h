@@ -16,6 +16,7 @@ class WheelHook;
 /**
  * @brief The vertical scroll bar beside the list: the engine's ScrollBar and
  * the wheel hook's WheelWindow on a QScrollBar.
+ * @headerfile VScrollBar.h <colorlist/platform/VScrollBar.h>
  *
  * Every new value raises Change before the write that caused it returns
  * (Qt's valueChanged is synchronous); while the user drags the thumb each
