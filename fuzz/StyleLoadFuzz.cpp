@@ -1,17 +1,21 @@
 // Any bytes as a style file on disk, loaded the way the load command loads
-// it: the file is read through the workbench's file reader and its bytes
-// decoded into a style. The reader must hand over exactly the file's bytes,
-// so the style is the one the bytes hold; a record it accepts writes back
-// to the very bytes it came from.
+// it: the name opened as an ordinary file, at most the longest record there
+// can be read from its start, and those bytes decoded into a style. The
+// reader must hand over exactly the file's first bytes, so the style is the
+// one the bytes hold; a record it accepts writes back to the very bytes it
+// came from. Now and then the file goes on, sparse, far past the longest
+// record: the read stops at the record's limit.
 #include "FuzzCheck.h"
 #include "files/StyleFile.h"
 #include "platform/FileBytes.h"
+#include "platform/RegularFile.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -46,27 +50,36 @@ void Store(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Store(data, size);
+    // Two marker bytes make the file a huge sparse one: rare, as such a read
+    // costs a thousand ordinary ones.
+    const bool huge = size >= 2 && data[0] == 0xA5 && data[1] == 0x5A;
+    const size_t fileSize = huge ? StyleFile::LargestRecordBytes + 4096 : size;
+    if (huge) FUZZ_CHECK(ftruncate(File(), off_t(fileSize)) == 0);
     const std::string path = "/proc/self/fd/" + std::to_string(File());
 
+    platform::RegularFile file = platform::RegularFile::OpenForReading(path);
+    FUZZ_CHECK(file.IsOpen());
     platform::FileBytes bytes;
-    const auto error = bytes.Read(path);
-    FUZZ_CHECK(!error);
+    FUZZ_CHECK(bytes.ReadFrom(file, StyleFile::LargestRecordBytes) == 0);
     const std::string_view read = bytes.View();
-    FUZZ_CHECK(read.size() == size);
-    FUZZ_CHECK(size == 0 || std::memcmp(read.data(), data, size) == 0);
+    FUZZ_CHECK(read.size() == std::min(fileSize, StyleFile::LargestRecordBytes));
+    FUZZ_CHECK(size == 0 || std::memcmp(read.data(), data, std::min(size, read.size())) == 0);
+    if (huge) FUZZ_CHECK(read.find_first_not_of('\0', size) == std::string_view::npos);
 
     const StyleFile::DecodeResult loaded =
         StyleFile::Decode(reinterpret_cast<const uint8_t*>(read.data()), read.size());
     FUZZ_CHECK(loaded.style.has_value() == loaded.error.empty());
-    const StyleFile::DecodeResult direct = StyleFile::Decode(data, size);
-    FUZZ_CHECK(loaded.style == direct.style);
-    FUZZ_CHECK(loaded.error == direct.error);
+    if (!huge) {
+        const StyleFile::DecodeResult direct = StyleFile::Decode(data, size);
+        FUZZ_CHECK(loaded.style == direct.style);
+        FUZZ_CHECK(loaded.error == direct.error);
+    }
     if (!loaded.style) return 0;
 
     size_t replaced = 1;
     const std::vector<uint8_t> again = StyleFile::Encode(*loaded.style, &replaced);
     FUZZ_CHECK(replaced == 0);
-    FUZZ_CHECK(again.size() <= size);
-    FUZZ_CHECK(std::memcmp(again.data(), data, again.size()) == 0);
+    FUZZ_CHECK(again.size() <= read.size());
+    FUZZ_CHECK(std::memcmp(again.data(), read.data(), again.size()) == 0);
     return 0;
 }

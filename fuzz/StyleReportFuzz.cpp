@@ -89,7 +89,10 @@ int16_t Truth(FuzzedDataProvider& in)
 ListStyle StyleFrom(FuzzedDataProvider& in)
 {
     ListStyle s;
-    s.ColsCount = in.ConsumeIntegral<uint8_t>();
+    // Every used column costs ten report lines, and the same code: a few
+    // columns are enough, and the fuzzer stays fast.
+    const uint8_t anyCount = in.ConsumeIntegral<uint8_t>();
+    s.ColsCount = uint8_t(anyCount % 13);
     s.GridLineStep = in.ConsumeIntegral<uint8_t>();
     s.GridBackColor = in.ConsumeIntegral<int32_t>();
     s.HdrBackColor = in.ConsumeIntegral<int32_t>();

@@ -2,7 +2,10 @@
 # Builds the fuzz targets with clang's libFuzzer and runs each one in turn.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     run each target for SECONDS (default 60)
 #   scripts/fuzz.sh --runs N [TARGET...]      run each target for N inputs instead
-# Targets: style_file row_file numbers style_draw (default: all). New inputs go to the
+# FUZZ_WORKERS=K shares each target's work among K processes (at most 6 on a
+# shared machine); N is then the total over them.
+# Targets: style_file row_file numbers style_draw style_load style_report
+# cp1251 print_answer (default: all). New inputs go to the
 # build directory's corpus, never into the committed seeds; crashes are kept
 # in the build directory's crashes/ and end the script with a failure.
 set -euo pipefail
@@ -19,7 +22,11 @@ elif [ -n "${1:-}" ] && [[ "$1" =~ ^[0-9]+$ ]]; then
   shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(style_file row_file numbers style_draw)
+[ ${#targets[@]} -gt 0 ] || targets=(style_file row_file numbers style_draw style_load style_report cp1251 print_answer)
+workers=${FUZZ_WORKERS:-1}
+if [ "$workers" -gt 1 ] && [[ "${limit[0]}" == -runs=* ]]; then
+  limit=(-runs=$(( (${limit[0]#-runs=} + workers - 1) / workers )))
+fi
 
 CXX="$cxx" cmake -S fuzz -B "$build" -G Ninja >/dev/null
 cmake --build "$build" >/dev/null
@@ -34,17 +41,34 @@ for t in "${targets[@]}"; do
   crashes="$build/crashes/$t"
   mkdir -p "$work" "$crashes"
   log="$build/$t.log"
-  echo "== $t (${limit[*]})"
-  if "$build/$t" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$crashes/" \
-      "$work" "fuzz/corpus/$t" $([ -d "$build/seeds/$t" ] && echo "$build/seeds/$t") >"$log" 2>&1; then
+  # The style load reads style files: it starts from the style seeds.
+  seeds=$t
+  [ "$t" = style_load ] && seeds=style_file
+  parallel=()
+  [ "$workers" -gt 1 ] && parallel=(-jobs="$workers" -workers="$workers")
+  echo "== $t (${limit[*]} ${parallel[*]})"
+  rm -f fuzz-*.log
+  if "$build/$t" "${limit[@]}" "${parallel[@]}" -print_final_stats=1 -artifact_prefix="$crashes/" \
+      "$work" $([ -d "fuzz/corpus/$seeds" ] && echo "fuzz/corpus/$seeds") \
+      $([ -d "$build/seeds/$seeds" ] && echo "$build/seeds/$seeds") >"$log" 2>&1; then
     :
   else
     status=1
     echo "   FAILED: see $log and $crashes/"
   fi
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
-  echo "   executions: ${runs:-?}  exec/s: ${speed:-?}  ${cov}"
+  # Workers write logs of their own, beside the script's.
+  logs=("$log")
+  for w in fuzz-*.log; do [ -e "$w" ] && mv "$w" "$build/$t.$w" && logs+=("$build/$t.$w"); done
+  runs=0 speed=0 cov=0 ft=0
+  for l in "${logs[@]}"; do
+    r=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$l" | grep -o '[0-9]*$' | tail -1 || true)
+    s=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$l" | grep -o '[0-9]*$' | tail -1 || true)
+    c=$(grep -o 'cov: [0-9]*' "$l" | tail -1 | grep -o '[0-9]*' || true)
+    f=$(grep -o 'ft: [0-9]*' "$l" | tail -1 | grep -o '[0-9]*' || true)
+    runs=$((runs + ${r:-0})); speed=$((speed + ${s:-0}))
+    [ "${c:-0}" -gt "$cov" ] && cov=$c
+    [ "${f:-0}" -gt "$ft" ] && ft=$f
+  done
+  echo "   executions: $runs  exec/s: $speed (all workers)  cov: $cov  ft: $ft"
 done
 exit $status

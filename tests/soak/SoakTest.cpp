@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
         for (const auto& [kind, n] : bench.Counts()) kinds += " " + kind + "=" + std::to_string(n);
         std::printf("actions by kind:%s\n", kinds.c_str());
     }
-    std::system((std::string("rm -rf '") + settings + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(settings, ignored);
     return status;
 }
