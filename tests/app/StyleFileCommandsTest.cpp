@@ -678,8 +678,25 @@ void* operator new(size_t size)
         return p;
     throw std::bad_alloc();
 }
+// Every form that could meet a block of the one above is replaced too: a
+// sanitizer's own array or nothrow forms would otherwise hand out blocks that
+// the free() below must not take back.
+void* operator new[](size_t size) { return ::operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 // Memory running out while a style is read or written is a message, not
 // an abort; the table, drop-down, rows and the file on disk stay whole.
