@@ -124,7 +124,7 @@ public:
     virtual void OnSurfaceGone(Surface& /*surface*/) {}
 
 private:
-    friend class Surface;
+    friend struct ReceiverLink;
     Surface* source_ = nullptr;
 };
 
@@ -214,7 +214,7 @@ public:
     virtual void OnScrollBarGone(ScrollBar& /*scrollBar*/) {}
 
 private:
-    friend class ScrollBar;
+    friend struct ReceiverLink;
     ScrollBar* source_ = nullptr;
 };
 
@@ -254,55 +254,55 @@ protected:
 
 // ---- The links between the surface or scroll bar and its receiver ---------
 
-inline SurfaceEvents::~SurfaceEvents()
-{
-    // Gone first: the surface must not call here any more. Cleared before
-    // SetEvents, so that no notification reaches this half-destroyed object.
-    if (Surface* source = source_) {
-        source_ = nullptr;
-        source->SetEvents(nullptr);
+/// @brief The two-way link between a surface or scroll bar and the receiver
+/// of its notifications, kept the same way for both pairs.
+struct ReceiverLink {
+    /// @brief The receiver goes first: its source reports to no one from now.
+    template <class Receiver>
+    static void Release(Receiver& receiver)
+    {
+        // Cleared before SetEvents, so that no notification reaches the
+        // half-destroyed receiver.
+        if (auto* source = receiver.source_) {
+            receiver.source_ = nullptr;
+            source->SetEvents(nullptr);
+        }
     }
-}
+
+    /// @brief source reports to next from now on; the receiver it had before
+    /// hears gone.
+    template <class Source, class Receiver>
+    static void Relink(Source& source, Receiver*& stored, Receiver* next,
+                       void (Receiver::*gone)(Source&))
+    {
+        Receiver* previous = stored;
+        if (previous == next)
+            return;
+        // A receiver hears one source: its old one lets it go first.
+        if (next && next->source_ && next->source_ != &source)
+            next->source_->SetEvents(nullptr);
+        stored = next;
+        if (next)
+            next->source_ = &source;
+        if (previous && previous->source_ == &source) {
+            previous->source_ = nullptr;
+            (previous->*gone)(source);
+        }
+    }
+};
+
+inline SurfaceEvents::~SurfaceEvents() { ReceiverLink::Release(*this); }
 
 inline void Surface::Relink(SurfaceEvents*& stored, SurfaceEvents* next)
 {
-    SurfaceEvents* previous = stored;
-    if (previous == next)
-        return;
-    // A receiver hears one surface: its old one lets it go first.
-    if (next && next->source_ && next->source_ != this)
-        next->source_->SetEvents(nullptr);
-    stored = next;
-    if (next)
-        next->source_ = this;
-    if (previous && previous->source_ == this) {
-        previous->source_ = nullptr;
-        previous->OnSurfaceGone(*this);
-    }
+    ReceiverLink::Relink(*this, stored, next, &SurfaceEvents::OnSurfaceGone);
 }
 
-inline ScrollBarEvents::~ScrollBarEvents()
-{
-    if (ScrollBar* source = source_) {
-        source_ = nullptr;
-        source->SetEvents(nullptr);
-    }
-}
+inline ScrollBarEvents::~ScrollBarEvents() { ReceiverLink::Release(*this); }
 
 inline void ScrollBar::Relink(ScrollBarEvents*& stored, ScrollBarEvents* next)
 {
-    ScrollBarEvents* previous = stored;
-    if (previous == next)
-        return;
-    if (next && next->source_ && next->source_ != this)
-        next->source_->SetEvents(nullptr);
-    stored = next;
-    if (next)
-        next->source_ = this;
-    if (previous && previous->source_ == this) {
-        previous->source_ = nullptr;
-        previous->OnScrollBarGone(*this);
-    }
+    ReceiverLink::Relink(*this, stored, next, &ScrollBarEvents::OnScrollBarGone);
 }
 
 /// @brief The printer, in twips. A job runs from the first NewPage to EndDoc.
