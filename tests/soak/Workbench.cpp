@@ -36,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,7 +149,7 @@ std::string CodePageText(Dice& d, size_t length)
     return Cp1251::ToUtf8(bytes);
 }
 
-KXGRID::ListStyle RandomStyle(Dice& d, bool longTexts)
+KXGRID::ListStyle RandomStyle(Dice& d, bool longTexts, bool farColumns)
 {
     KXGRID::ListStyle s;
     s.ColsCount = uint8_t(d.Chance(0.1) ? d.Pick(std::vector<int64_t>{0, 254, 255}) : d.Int(1, 12));
@@ -173,7 +174,7 @@ KXGRID::ListStyle RandomStyle(Dice& d, bool longTexts)
         };
         c.LeftBracket = CodePageText(d, length());
         c.RightBracket = CodePageText(d, length());
-        c.TabStop = d.Chance(0.1) ? int32_t(d.Bits()) : int32_t(d.Int(-50, 600));
+        c.TabStop = d.Chance(0.1) && farColumns ? int32_t(d.Bits()) : int32_t(d.Int(-50, 600));
         c.TypeFlag = uint8_t(d.Chance(0.1) ? d.Int(5, 255) : d.Int(0, 4));
     }
     return s;
@@ -647,7 +648,9 @@ void Workbench::AnswerRowEdit(RowEdit* d)
     for (size_t i = 0; i < 10; ++i) {
         QLineEdit* box = d->Text1[i];
         if (i < pieces.size()) {
-            if (box->text().toStdString() != pieces[i])
+            // Qt reads a leading U+FEFF as a byte order mark and drops it; the
+            // character is invisible, and the piece comes back whole on "Ok".
+            if (box->text() != QString::fromUtf8(pieces[i].data(), qsizetype(pieces[i].size())))
                 Fail("box " + std::to_string(i) + " shows '" + box->text().left(60).toStdString() + "' (" +
                      std::to_string(box->text().size()) + " characters) for the piece '" + pieces[i].substr(0, 60) +
                      "' (" + std::to_string(pieces[i].size()) + " bytes)");
@@ -743,7 +746,12 @@ void Workbench::EditStyleDialog(Form2* d, bool (&samplesShown)[5])
         if (usable(d->Combo3)) d->Combo3->setCurrentIndex(int(dice_.Int(0, 4)));
         break;
     case 8:
-        if (d->Text3->isEnabled()) d->Text3->setText(RandomNumberText(dice_));
+        if (d->Text3->isEnabled()) {
+            QString indent = RandomNumberText(dice_);
+            if (options_.Skips("farcolumns") && std::abs(KXGRID::ReadNumber(indent.toStdString())) > 1e6)
+                indent = QStringLiteral("100");
+            d->Text3->setText(indent);
+        }
         break;
     case 9:
     case 10: {
@@ -863,7 +871,7 @@ void Workbench::LoadCorpusFile()
 
 void Workbench::LoadGeneratedStyle(bool cut)
 {
-    const KXGRID::ListStyle style = RandomStyle(dice_, !options_.Skips("longtexts"));
+    const KXGRID::ListStyle style = RandomStyle(dice_, !options_.Skips("longtexts"), !options_.Skips("farcolumns"));
     size_t replaced = 0;
     QByteArray bytes = ToBytes(StyleFile::Encode(style, &replaced));
     if (replaced != 0) Fail("a style of code-page texts within the limits did not encode whole");
@@ -930,7 +938,7 @@ void Workbench::LoadSpecial()
     if (kind == "huge") {
         // A whole record at the start, then gigabytes of nothing: the load
         // reads no further than one record can reach.
-        const KXGRID::ListStyle style = RandomStyle(dice_, false);
+        const KXGRID::ListStyle style = RandomStyle(dice_, false, !options_.Skips("farcolumns"));
         const QByteArray record = ToBytes(StyleFile::Encode(style));
         WriteAll(name, record);
         if (truncate(path.c_str(), off_t(5) << 30) != 0) Fail("cannot make a sparse file");
