@@ -5,10 +5,7 @@
 # Russian summary and description, a screenshot, licences and a content
 # rating.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${BUILD_DIR:-build}
-say() { echo "${0##*/}: $*" >&2; }
-fail() { say "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/common.bash"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

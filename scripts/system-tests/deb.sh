@@ -7,11 +7,8 @@
 # starts (offscreen) and stays up without an error, and the example client
 # builds against the unpacked development files.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${BUILD_DIR:-build}
-say() { echo "${0##*/}: $*" >&2; }
-fail() { say "FAIL: $*"; exit 1; }
-[ -x "$build/colorlist-workbench" ] || fail "$build/colorlist-workbench not built"
+source "$(dirname "$0")/common.bash"
+require_workbench
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

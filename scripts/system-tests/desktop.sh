@@ -5,11 +5,8 @@
 # with the entry naming exactly that program and that icon. The icon must be
 # a picture a renderer can draw: the white list card with its green band.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${BUILD_DIR:-build}
-say() { echo "${0##*/}: $*" >&2; }
-fail() { say "FAIL: $*"; exit 1; }
-[ -x "$build/colorlist-workbench" ] || fail "$build/colorlist-workbench not built"
+source "$(dirname "$0")/common.bash"
+require_workbench
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

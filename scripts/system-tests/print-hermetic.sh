@@ -12,11 +12,8 @@
 # its duration at the standard places, configured in a folder of its own
 # with a queue "Other" as default, and stops it at the end.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${BUILD_DIR:-build}
-say() { echo "${0##*/}: $*" >&2; }
-fail() { say "FAIL: $*"; exit 1; }
-[ -x "$build/colorlist-workbench" ] || fail "$build/colorlist-workbench not built"
+source "$(dirname "$0")/common.bash"
+require_workbench
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 
 tmp=$(mktemp -d)
