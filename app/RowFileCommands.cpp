@@ -44,10 +44,13 @@ RowFile::ReadAt ReadFrom(const platform::RegularFile& file)
 void PrepareThreadHeap()
 {
     constexpr size_t Heap = size_t{24} << 20;
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(Heap + (size_t{1} << 20)));
-    // Nor is the grown heap given back when the block is freed: the next
-    // load would touch fresh pages again.
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * Heap));
+    // The largest threshold glibc takes: that block, and the list of a
+    // million rows (about 31 MiB), come from the heap rather than mappings
+    // of their own, which are fresh pages on every load and unmapped again.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(size_t{32} << 20));
+    // Nor is the grown heap, or the list's, given back when they are freed:
+    // the next load would touch fresh pages again.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(size_t{64} << 20));
     // Through a volatile pointer: a malloc freed unused is otherwise dropped.
     void* volatile grown = std::malloc(Heap);
     std::free(grown);

@@ -141,9 +141,12 @@ size_t WriteUtf8(char* out, std::string_view cp1251)
     const size_t n = cp1251.size();
     char* p = out;
     size_t i = 0;
-    // Eight bytes at a time: copied as they are when all are ASCII. A byte
-    // at input position i starts at most at output 3 i, so every store stays
-    // inside Utf8Room(n).
+    // Eight bytes at a time: copied as they are when all are ASCII. Else
+    // two characters (six bytes at most) are joined into one word and
+    // stored at once: Cyrillic text mixes one- and two-byte forms, and the
+    // output position, which every store waits for, then moves once per pair
+    // instead of once per character. A byte at input position i starts at
+    // most at output 3 i, so every store stays inside Utf8Room(n).
     for (; n - i >= 8; i += 8) {
         uint64_t w;
         std::memcpy(&w, in + i, sizeof w);
@@ -152,10 +155,12 @@ size_t WriteUtf8(char* out, std::string_view cp1251)
             p += 8;
             continue;
         }
-        for (size_t k = 0; k < 8; ++k) {
-            const PackedForm& f = PackedForms[static_cast<unsigned char>(in[i + k])];
-            std::memcpy(p, &f.word, sizeof f.word);
-            p += f.length;
+        for (size_t k = 0; k < 8; k += 2) {
+            const PackedForm& a = PackedForms[static_cast<unsigned char>(in[i + k])];
+            const PackedForm& b = PackedForms[static_cast<unsigned char>(in[i + k + 1])];
+            const uint64_t pair = uint64_t{a.word} | (uint64_t{b.word} << (8 * a.length));
+            std::memcpy(p, &pair, sizeof pair);
+            p += a.length + b.length;
         }
     }
     for (; i < n; ++i) {

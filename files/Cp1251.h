@@ -18,9 +18,9 @@ std::string FromUtf8(std::string_view utf8, size_t* replaced = nullptr);
 std::string ToUtf8(std::string_view cp1251);
 /// @brief The same, appended to out: lets a reader fill its final strings directly.
 void AppendUtf8(std::string& out, std::string_view cp1251);
-/// @brief Room that WriteUtf8 needs for n bytes: three per byte at most, and the
-/// last character is stored as one four-byte word.
-constexpr size_t Utf8Room(size_t n) { return 3 * n + 1; }
+/// @brief Room that WriteUtf8 needs for n bytes: three per byte at most, and
+/// each character or pair of characters is stored as one whole word.
+constexpr size_t Utf8Room(size_t n) { return 3 * n + 8; }
 /// @brief Writes the UTF-8 form of cp1251 at out, which holds Utf8Room(size) bytes,
 /// and returns its length. No counting pass: for a reader that converts into
 /// a scratch buffer and then makes each row with one allocation.

@@ -473,11 +473,22 @@ private:
         }
         MakeRoom(rows, items, piece.size());
         GrowingRows growing(rows, items);
+        // The calling thread makes the list's rows, the first touch of its
+        // memory and the one part that cannot be shared; the next piece is
+        // read by the first helper free (task 0), not after the rows are
+        // made, so that the two serial jobs overlap. With no helper the
+        // calling thread reads it once the rows are made.
+        const bool helped = workers_.Count() > 1;
+        const size_t first = helped ? 1 : 0;
         workers_.Run(
-            chunks.size(), [&](size_t i) { ReadChunk(piece, utf8, chunks[i], growing); },
+            chunks.size() + first,
+            [&](size_t i) {
+                if (i < first) return readAhead();
+                ReadChunk(piece, utf8, chunks[i - first], growing);
+            },
             [&]() noexcept {
                 growing.MakeAll();
-                readAhead();
+                if (!helped) readAhead();
             });
         for (const Chunk& c : chunks) replaced_ += c.replaced;
     }
@@ -516,7 +527,10 @@ private:
 
     // Capacity for the piece's rows and, judged by the pieces read so far,
     // for the rest of the file's: the list grows once, not by doubling, and
-    // capacity never touched costs no memory.
+    // capacity never touched costs no memory. The margin is small so that a
+    // list of a million rows stays below the size from which the heap gives
+    // a block a fresh mapping of its own; should the rest be denser, the
+    // list grows by half once more.
     void MakeRoom(std::vector<std::string>& rows, size_t items, size_t pieceBytes)
     {
         itemsSeen_ += items;
@@ -526,7 +540,7 @@ private:
         size_t wanted = needed;
         if (sizeHint_ > seenBytes && seenBytes > 0) {
             const double perByte = static_cast<double>(itemsSeen_) / static_cast<double>(seenBytes);
-            wanted += static_cast<size_t>(perByte * static_cast<double>(sizeHint_ - seenBytes) * 1.05) + 64;
+            wanted += static_cast<size_t>(perByte * static_cast<double>(sizeHint_ - seenBytes) * 1.02) + 64;
         }
         rows.reserve(std::max(wanted, rows.capacity() + rows.capacity() / 2));
     }

@@ -22,6 +22,30 @@ TEST(Cp1251, EveryByteSurvivesTheWayToUtf8AndBack)
     EXPECT_EQ(seen.size(), 256u) << "two bytes read as the same character";
 }
 
+// The converter a reader fills its rows with takes words of eight bytes and
+// pairs of characters in them: every byte at every place in a word, beside
+// characters of one, two and three bytes, gives what the plain conversion
+// gives, and nothing is written past the room it asks for.
+TEST(Cp1251, WritingIntoRoomGivesThePlainConversion)
+{
+    const int neighbours[] = {'a', 0xC0, 0xFF, 0x80, 0x98, 0xB9, 0xA0};
+    for (int b = 0; b < 256; ++b)
+        for (const int n : neighbours)
+            for (size_t length = 1; length <= 19; ++length)
+                for (size_t at = 0; at < length; ++at) {
+                    std::string text(length, static_cast<char>(n));
+                    for (size_t k = 0; k < length; k += 3) text[k] = 'z';
+                    text[at] = static_cast<char>(b);
+                    const size_t room = Cp1251::Utf8Room(text.size());
+                    std::string out(room + 16, '#');
+                    const size_t written = Cp1251::WriteUtf8(out.data(), text);
+                    ASSERT_LE(written, room);
+                    ASSERT_EQ(out.substr(0, written), Cp1251::ToUtf8(text))
+                        << "byte " << b << " at " << at << " of " << length << " beside " << n;
+                    ASSERT_EQ(out.substr(room), std::string(16, '#')) << "written past the room";
+                }
+}
+
 TEST(Cp1251, BytesStandForTheCodePageCharacters)
 {
     const struct {
