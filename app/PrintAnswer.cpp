@@ -2,7 +2,9 @@
 
 #include "engine/Rounding.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -43,10 +45,29 @@ size_t NumberLength(std::string_view s)
     return i;
 }
 
-bool HasNegativeExponent(std::string_view number)
+// The decimal order of magnitude of a number that is no double: whether it
+// lies beyond the largest one or below the smallest is told by its digits and
+// its exponent together ("1" and 400 zeros with "e-1" is still huge).
+int64_t DecimalOrder(std::string_view number)
 {
-    const size_t e = number.find_first_of("eE");
-    return e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+    const size_t e = std::min(number.find_first_of("eE"), number.size());
+    const std::string_view mantissa = number.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return std::numeric_limits<int32_t>::min(); // all zeros: nothing to overflow
+    int64_t order = first < point ? int64_t(point - first) - 1 : -int64_t(first - point);
+    int64_t exponent = 0;
+    bool negative = false;
+    for (size_t i = e + 1; i < number.size(); ++i) {
+        if (number[i] == '-' || number[i] == '+') {
+            negative = number[i] == '-';
+            continue;
+        }
+        // Past a billion the exponent decides alone; it stays far from overflow.
+        exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
+    }
+    return order + (negative ? -exponent : exponent);
 }
 
 } // namespace
@@ -70,7 +91,7 @@ int32_t PageCount(std::string_view answer)
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
     if (ec == std::errc::result_out_of_range)
-        value = HasNegativeExponent(number) ? 0.0 : std::numeric_limits<double>::infinity();
+        value = DecimalOrder(number) < 0 ? 0.0 : std::numeric_limits<double>::infinity();
     return KXGRID::RoundToInt32(negative ? -value : value);
 }
 

@@ -312,6 +312,16 @@ TEST(PrintAnswerPageCount, ReadsTheNumberAtTheStartOfTheAnswer)
         {"1e-400", 0},     {"1e400", Int32Max}, {"99999999999", Int32Max},
         {"-1e400", std::numeric_limits<int32_t>::min()},
     };
+    // Out of a double's range, the digits and the exponent decide together.
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::vector<std::pair<std::string, int32_t>> farOff = {
+        {huge + "e-1", Int32Max}, {huge + ".5e-90", Int32Max}, {tiny + "e2", 0},
+        {tiny + "e500", Int32Max}, {"0.0001e-400", 0}, {"1e-99999999999999999999", 0},
+        {"0e99999", 0},
+    };
+    for (const auto& [answer, pages] : farOff)
+        EXPECT_EQ(PrintAnswer::PageCount(answer), pages) << answer.substr(0, 12) << "… (" << answer.size() << ')';
     for (const Case& c : cases)
         EXPECT_EQ(PrintAnswer::PageCount(c.answer), c.pages) << '"' << c.answer << '"';
 }
