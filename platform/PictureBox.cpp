@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,16 @@ namespace {
 constexpr float TwipsPerInch = 1440.0f;
 constexpr double MetresPerInch = 0.0254;
 
+
+// A text at a far-off tab stop (near the 32-bit limit) lies beyond any
+// image. Its pixel positions are kept within a quarter of the int range, so
+// that they, and the sums of a few of them, stay representable and out of
+// sight.
+int PixelInRange(qreal position)
+{
+    constexpr qreal Far = qreal(std::numeric_limits<int>::max() / 4);
+    return int(std::clamp(position, -Far, Far));
+}
 
 QRect BoxBetween(int x1, int y1, int x2, int y2)
 {
@@ -50,8 +61,16 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 // face keeps, per print font, the metrics and the shaped glyphs of the texts
 // it has printed, so that a redraw mostly blits cached glyphs.
 struct PictureBox::Face {
+    // A run's glyphs and their places from the text's origin, kept apart
+    // rather than as a QGlyphRun so that a drawing can gather the glyphs of
+    // many texts into one run.
+    struct Run {
+        QRawFont font;
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> positions;
+    };
     struct Shaped {
-        QList<QGlyphRun> runs;
+        std::vector<Run> runs;
         qreal lineAscent = 0; // the runs' baseline below their origin
         qreal advance = 0;    // how far the print position moves
     };
@@ -95,8 +114,8 @@ struct PictureBox::Face {
         const qreal half = std::max(underlinePen.widthF(), qreal(1)) / 2;
         const int top = int(std::ceil(y - half - 0.5));
         const int bottom = int(std::ceil(y + half - 0.5));
-        const int left = int(std::floor(x));
-        const int right = int(std::floor(x + width));
+        const int left = PixelInRange(std::floor(x));
+        const int right = PixelInRange(std::floor(x + width));
         if (right > left && bottom > top)
             painter.fillRect(QRect(left, top, right - left, bottom - top), color);
     }
@@ -118,9 +137,11 @@ struct PictureBox::Face {
         line.setLineWidth(1e6);
         layout.endLayout();
         Shaped s;
-        s.runs = layout.glyphRuns();
-        for (QGlyphRun& run : s.runs)
-            run.setUnderline(false);
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            s.runs.push_back({run.rawFont(), {glyphs.begin(), glyphs.end()}, {positions.begin(), positions.end()}});
+        }
         s.lineAscent = line.ascent();
         // The line's advance is the width QFontMetricsF measures, from the
         // same shaping: measuring again would shape the text a second time.
@@ -284,8 +305,8 @@ void PictureBox::Print(std::string_view text)
     }
     // The ink may reach beyond the advance and the line (italics, accents).
     const int h = face.height;
-    const int left = int(std::floor(std::min(qreal(x_), x))) - h;
-    Drawn(QRect(left, int(std::floor(y_)) - h, int(std::ceil(x)) + 2 * h - left, 3 * h));
+    const int left = PixelInRange(std::floor(std::min(qreal(x_), x))) - h;
+    Drawn(QRect(left, PixelInRange(std::floor(y_)) - h, PixelInRange(std::ceil(x)) + 2 * h - left, 3 * h));
     x_ = float(x);
 }
 

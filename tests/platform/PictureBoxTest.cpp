@@ -182,6 +182,21 @@ TEST_F(PictureBoxTest, TabsMoveToTheNextMultipleOfEightAverageCharacters)
     }
 }
 
+// A column dragged or loaded to a tab stop near the 32-bit limit lies far
+// beyond the image; its underline must stay in range, not wrap round onto it.
+TEST_F(PictureBoxTest, AnUnderlinedTextFarOffDrawsNothingOnTheImage)
+{
+    const QImage before = box.PersistentImage().copy();
+    box.FontUnderline(-1);
+    for (const float x : {2147483000.0f, 2147483647.0f, -2147483648.0f}) {
+        box.CurrentX(x);
+        box.CurrentY(0);
+        box.Print("подчёркнуто далеко");
+    }
+    box.FontUnderline(0);
+    EXPECT_EQ(box.PersistentImage(), before);
+}
+
 TEST_F(PictureBoxTest, FontFlagsChangeTheDrawingAndAnyNonzeroIsOn)
 {
     box.FontBold(1);
