@@ -13,11 +13,20 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <string_view>
 
 namespace {
+
+// A piece as its box shows it. A byte order mark at its start is a character
+// of the row like any other, which QString::fromUtf8 would silently drop.
+QString PieceText(std::string_view piece)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(piece.data(), qsizetype(piece.size())));
+}
 
 constexpr int RowEditBoxes = 10;
 
@@ -146,7 +155,7 @@ void Form1::EditRow(int32_t ListIndex)
     // holds every piece and gives the others back unchanged.
     const size_t shown = std::min<size_t>(pieces.size(), RowEditBoxes);
     for (size_t i = 0; i < shown; ++i) {
-        dialog.Text1[i]->setText(QString::fromUtf8(pieces[i].data(), qsizetype(pieces[i].size())));
+        dialog.Text1[i]->setText(PieceText(pieces[i]));
         if (i < editable)
             dialog.Text1[i]->setEnabled(true);
     }

@@ -121,6 +121,27 @@ TEST_F(RowEditCommand, RowOfMoreThanTenPiecesShowsTenAndGivesEveryPieceBack)
     EXPECT_EQ(form->Rows[1], "first" + row.substr(2));
 }
 
+// A byte order mark at the start of a piece is part of the user's text: the
+// box shows it, and an edit elsewhere in the box keeps it.
+TEST_F(RowEditCommand, APieceStartingWithAByteOrderMarkKeepsItThroughAnEdit)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    form->Rows[1] = "p0" + ESC + bom + "значение";
+    form->MyList.Refresh();
+
+    QString shown;
+    WhenShown<RowEdit> editor([&](RowEdit& d) {
+        shown = d.Text1[1]->text();
+        d.Text1[1]->setText(d.Text1[1]->text() + "!");
+        d.Command1->click();
+    });
+    click(slotCentre(1));
+
+    ASSERT_TRUE(editor.ran());
+    EXPECT_EQ(shown, QString(QChar(0xFEFF)) + QStringLiteral("значение"));
+    EXPECT_EQ(form->Rows[1], "p0" + ESC + bom + "значение!");
+}
+
 using StyleCommands = MainWindowFixture;
 
 TEST_F(StyleCommands, CommittingANewStyleAddsEntrySevenAndShowsIt)
