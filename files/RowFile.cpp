@@ -388,8 +388,9 @@ public:
                 }
             }
             const std::string_view text(buffer.data(), have);
-            const size_t cut = atEnd_ ? text.size() : CompleteItemsEnd(text);
+            const size_t cut = counted_.valid ? counted_.cut : atEnd_ ? text.size() : CompleteItemsEnd(text);
             if (cut == 0 && !atEnd_) {
+                counted_ = {};
                 // One item longer than the buffer: read on in a larger one.
                 buffer.resize(2 * buffer.size());
                 have = Fill(buffer, have);
@@ -401,14 +402,17 @@ public:
             std::memcpy(next.data(), buffer.data() + cut, carried);
             size_t nextHave = carried;
             std::exception_ptr readFailure;
+            Counted ahead;
             const auto readAhead = [&]() noexcept {
                 try {
                     nextHave = Fill(next, carried);
+                    if (MayBeWindows1251()) ahead = Count(std::string_view(next.data(), nextHave), atEnd_);
                 } catch (...) {
                     readFailure = std::current_exception();
                 }
             };
             ReadPiece(text.substr(0, cut), rows, readAhead);
+            counted_ = std::move(ahead);
             if (readFailure) std::rethrow_exception(readFailure);
             consumed_ += cut;
             current = 1 - current;
@@ -432,6 +436,45 @@ public:
     }
 
     Encoding::Kind Final() const { return fixed_ ? *fixed_ : Encoding::Decide(total_); }
+
+private:
+    // A piece cut into chunks, their items counted, ahead of its reading.
+    struct Counted {
+        bool valid = false;
+        size_t cut = 0;
+        std::vector<Chunk> chunks;
+    };
+
+    // Whether the next piece may be read as Windows-1251 without a survey;
+    // counting it ahead is wasted otherwise.
+    bool MayBeWindows1251() const
+    {
+        return (fixed_ ? *fixed_ : Encoding::Decide(total_)) == Encoding::Kind::Windows1251;
+    }
+
+    size_t ChunkBytes(size_t pieceBytes) const
+    {
+        return chunkBytes_ ? chunkBytes_ : pieceBytes / (workers_.Count() * ChunksPerThread) + 1;
+    }
+
+    // Where the piece read ahead ends and how many items its chunks hold, by
+    // the thread that read it while the others fill the rows: once the
+    // encoding is settled that is all a piece needs before its rows are
+    // filled, and no round of all threads is spent on it. Its encoding, when
+    // not yet settled, is still surveyed by all threads in a round.
+    Counted Count(std::string_view buffer, bool atEnd) const
+    {
+        Counted counted;
+        counted.cut = atEnd ? buffer.size() : CompleteItemsEnd(buffer);
+        if (counted.cut == 0) return counted;
+        const std::string_view piece = buffer.substr(0, counted.cut);
+        counted.chunks = CutAtItemEnds(piece, ChunkBytes(piece.size()));
+        for (Chunk& c : counted.chunks) Survey(piece, c, true);
+        counted.valid = true;
+        return counted;
+    }
+
+public:
     uint64_t Replaced() const { return replaced_; }
 
 private:
@@ -440,11 +483,16 @@ private:
     void ReadPiece(std::string_view piece, std::vector<std::string>& rows, const std::function<void()>& readAhead)
     {
         if (piece.empty()) return readAhead();
-        const size_t chunkBytes =
-            chunkBytes_ ? chunkBytes_ : piece.size() / (workers_.Count() * ChunksPerThread) + 1;
-        std::vector<Chunk> chunks = CutAtItemEnds(piece, chunkBytes);
         const bool encodingKnown = KnownToBeWindows1251(piece.size());
-        workers_.Run(chunks.size(), [&](size_t i) { Survey(piece, chunks[i], encodingKnown); });
+        std::vector<Chunk> chunks;
+        if (encodingKnown && counted_.valid) {
+            // Counted already, by the thread that read the piece.
+            chunks = std::move(counted_.chunks);
+        } else {
+            chunks = CutAtItemEnds(piece, ChunkBytes(piece.size()));
+            workers_.Run(chunks.size(), [&](size_t i) { Survey(piece, chunks[i], encodingKnown); });
+        }
+        counted_ = {};
 
         Encoding::Evidence evidence;
         bool anyQuote = false;
@@ -553,6 +601,7 @@ private:
     bool atEnd_ = false;
     const size_t chunkBytes_;
     const Encoding::Kind* fixed_ = nullptr;
+    Counted counted_;
     Encoding::Evidence total_;
     bool nonAsciiRead_[2] = {false, false}; // as Windows-1251, as UTF-8
     uint64_t consumed_ = 0;
