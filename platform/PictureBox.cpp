@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QKeyEvent>
 #include <QTextLayout>
@@ -61,16 +62,9 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 // face keeps, per print font, the metrics and the shaped glyphs of the texts
 // it has printed, so that a redraw mostly blits cached glyphs.
 struct PictureBox::Face {
-    // A run's glyphs and their places from the text's origin, kept apart
-    // rather than as a QGlyphRun so that a drawing can gather the glyphs of
-    // many texts into one run.
-    struct Run {
-        QRawFont font;
-        std::vector<quint32> glyphs;
-        std::vector<QPointF> positions;
-    };
     struct Shaped {
-        std::vector<Run> runs;
+        QList<QGlyphRun> runs;
+        bool ink = false;     // any glyph shows: a text of blanks draws nothing
         qreal lineAscent = 0; // the runs' baseline below their origin
         qreal advance = 0;    // how far the print position moves
     };
@@ -137,10 +131,13 @@ struct PictureBox::Face {
         line.setLineWidth(1e6);
         layout.endLayout();
         Shaped s;
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            s.runs.push_back({run.rawFont(), {glyphs.begin(), glyphs.end()}, {positions.begin(), positions.end()}});
+        s.runs = layout.glyphRuns();
+        for (QGlyphRun& run : s.runs) {
+            run.setUnderline(false);
+            // The font's boxes of the glyphs' pixels: blanks have none.
+            const QRawFont raw = run.rawFont();
+            for (const quint32 glyph : run.glyphIndexes())
+                s.ink = s.ink || !raw.boundingRect(glyph).isEmpty();
         }
         s.lineAscent = line.ascent();
         // The line's advance is the width QFontMetricsF measures, from the
@@ -297,8 +294,10 @@ void PictureBox::Print(std::string_view text)
             continue;
         }
         const Face::Shaped& piece = segment.piece;
-        for (const QGlyphRun& run : piece.runs)
-            painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
+        if (piece.ink) {
+            for (const QGlyphRun& run : piece.runs)
+                painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
+        }
         if (underline_)
             face.Underline(painter, x, piece.advance, baseline, color);
         x += piece.advance;
@@ -357,8 +356,36 @@ void PictureBox::Cls()
         return;
     }
     EndPainting();
-    Target().fill(ToQColor(backColor_));
+    QImage& image = Target();
+    if (!autoRedraw_) {
+        image.fill(ToQColor(backColor_));
+        DrawnAll();
+        return;
+    }
+    // A list is a narrow band of texts and a few lines on a wide picture:
+    // refilling only what was drawn on since the last clear spares most of
+    // the 8 MB a full fill writes.
+    const bool refill = drawnSpans_.size() == size_t(image.height()) && clearedColor_ == backColor_
+        && image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width();
+    if (refill) {
+        const uint pixel = ToQColor(backColor_).rgba();
+        for (int y = 0; y < image.height(); ++y) {
+            auto& [left, right] = drawnSpans_[size_t(y)];
+            if (left < right) {
+                uint* line = reinterpret_cast<uint*>(image.scanLine(y));
+                std::fill(line + left, line + right, pixel);
+            }
+        }
+    } else {
+        image.fill(ToQColor(backColor_));
+    }
     DrawnAll();
+    // Known only where a row of the image is a row of the widget.
+    drawnSpans_.clear();
+    if (image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width()) {
+        drawnSpans_.assign(size_t(image.height()), {0, 0});
+        clearedColor_ = backColor_;
+    }
 }
 
 bool PictureBox::ScrollPicture(float dy)
@@ -370,6 +397,7 @@ bool PictureBox::ScrollPicture(float dy)
         return false;
     EndPainting();
     FitImagesToWidget();
+    drawnSpans_.clear(); // the moved rows and the ones left behind: a full clear next
     const int shift = int(device);
     const qsizetype line = persistent_.bytesPerLine();
     const int kept = persistent_.height() - std::abs(shift);
@@ -488,6 +516,19 @@ void PictureBox::Drawn(const QRect& drawnRect)
         return;
     if (!autoRedraw_)
         screenDrawn_ = true;
+    else if (!drawnSpans_.empty()) {
+        const int bottom = std::min(logicalRect.bottom(), int(drawnSpans_.size()) - 1);
+        for (int y = std::max(logicalRect.top(), 0); y <= bottom; ++y) {
+            auto& [left, right] = drawnSpans_[size_t(y)];
+            if (left >= right) {
+                left = logicalRect.left();
+                right = logicalRect.right() + 1;
+            } else {
+                left = std::min(left, logicalRect.left());
+                right = std::max(right, logicalRect.right() + 1);
+            }
+        }
+    }
     // A paint already asked for covers it; asking Qt again costs more than
     // a short text takes to draw.
     if (pendingUpdate_.boundingRect().contains(logicalRect)
@@ -528,6 +569,7 @@ void PictureBox::FitImagesToWidget()
         && (screen_.isNull() || screen_.size() == wanted))
         return;
     EndPainting();
+    drawnSpans_.clear();
     const QImage fresh = NewImage(size());
     auto refit = [&fresh](QImage& image) {
         if (image.isNull() || (image.size() == fresh.size() && image.devicePixelRatio() == fresh.devicePixelRatio()))

@@ -15,6 +15,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -180,6 +182,11 @@ private:
     QSize painterSize_; // the widget size the painter's image was fitted to
     QRect clip_;        // logical pixels; null: none
     QRegion pendingUpdate_; // asked for and not yet painted
+    // Since the persistent image was last cleared whole: per row of pixels
+    // the span drawn on, so that a clear in the same colour refills only
+    // those. Empty: not known, the next clear fills it all.
+    std::vector<std::pair<int, int>> drawnSpans_;
+    KXGRID::Color clearedColor_ = 0;
     mutable QSize facesDpm_;
     KXGRID::SurfaceEvents* events_ = nullptr;
     std::unique_ptr<WheelHook> hook_;
