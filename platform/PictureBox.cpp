@@ -62,12 +62,32 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 // face keeps, per print font, the metrics and the shaped glyphs of the texts
 // it has printed, so that a redraw mostly blits cached glyphs.
 struct PictureBox::Face {
+    // Most rows of a long list are printed once, as a page is passed: a
+    // text printed for the first time is drawn from its layout, and only a
+    // text printed again takes its glyph runs out of it (a third of the
+    // work of a new text) and lets the layout go.
     struct Shaped {
+        std::unique_ptr<QTextLayout> layout; // until printed again
+        bool drawn = false;
         QList<QGlyphRun> runs;
         bool ink = false;     // any glyph shows: a text of blanks draws nothing
         qreal lineAscent = 0; // the runs' baseline below their origin
         qreal advance = 0;    // how far the print position moves
+
+        void TakeRuns()
+        {
+            runs = layout->glyphRuns();
+            layout.reset();
+            for (QGlyphRun& run : runs) {
+                run.setUnderline(false);
+                // The font's boxes of the glyphs' pixels: blanks have none.
+                const QRawFont raw = run.rawFont();
+                for (const quint32 glyph : run.glyphIndexes())
+                    ink = ink || !raw.boundingRect(glyph).isEmpty();
+            }
+        }
     };
+    using ShapedPtr = std::shared_ptr<Shaped>;
 
     Face(const QFont& f, const QPaintDevice* device)
         : font(f), metrics(f, device), ascent(QFontMetrics(f, device).ascent()),
@@ -114,7 +134,7 @@ struct PictureBox::Face {
             painter.fillRect(QRect(left, top, right - left, bottom - top), color);
     }
 
-    const Shaped& ShapedText(const QString& piece, QPaintDevice* device)
+    ShapedPtr ShapedText(const QString& piece, QPaintDevice* device)
     {
         if (auto it = shaped.constFind(piece); it != shaped.constEnd())
             return *it;
@@ -122,7 +142,9 @@ struct PictureBox::Face {
         // the list.
         if (shaped.size() >= MaxShaped)
             shaped.clear();
-        QTextLayout layout(piece, font, device);
+        auto s = std::make_shared<Shaped>();
+        s->layout = std::make_unique<QTextLayout>(piece, font, device);
+        QTextLayout& layout = *s->layout;
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -130,19 +152,13 @@ struct PictureBox::Face {
         QTextLine line = layout.createLine();
         line.setLineWidth(1e6);
         layout.endLayout();
-        Shaped s;
-        s.runs = layout.glyphRuns();
-        for (QGlyphRun& run : s.runs) {
-            run.setUnderline(false);
-            // The font's boxes of the glyphs' pixels: blanks have none.
-            const QRawFont raw = run.rawFont();
-            for (const quint32 glyph : run.glyphIndexes())
-                s.ink = s.ink || !raw.boundingRect(glyph).isEmpty();
-        }
-        s.lineAscent = line.ascent();
+        s->lineAscent = line.ascent();
         // The line's advance is the width QFontMetricsF measures, from the
         // same shaping: measuring again would shape the text a second time.
-        s.advance = line.horizontalAdvance();
+        s->advance = line.horizontalAdvance();
+        // A layout draws its font's underline; the face draws its own.
+        if (font.underline())
+            s->TakeRuns();
         return *shaped.insert(piece, std::move(s));
     }
 
@@ -151,7 +167,7 @@ struct PictureBox::Face {
     // before costs neither a conversion nor a copy.
     struct Segment {
         bool tab = false;
-        Shaped piece;
+        ShapedPtr piece; // shared with the texts that have the same piece
     };
     struct StringHash {
         using is_transparent = void;
@@ -190,7 +206,7 @@ struct PictureBox::Face {
     qreal tab;
     qreal underlineOffset;
     QPen underlinePen;
-    QHash<QString, Shaped> shaped;
+    QHash<QString, ShapedPtr> shaped;
 };
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
@@ -293,8 +309,14 @@ void PictureBox::Print(std::string_view text)
             x = NextTabStop(x, face.tab);
             continue;
         }
-        const Face::Shaped& piece = segment.piece;
-        if (piece.ink) {
+        Face::Shaped& piece = *segment.piece;
+        if (piece.layout && !piece.drawn) {
+            piece.layout->draw(&painter, QPointF(x, baseline - piece.lineAscent));
+            piece.drawn = true;
+        } else if (piece.layout) {
+            piece.TakeRuns();
+        }
+        if (!piece.layout && piece.ink) {
             for (const QGlyphRun& run : piece.runs)
                 painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
         }
@@ -383,7 +405,8 @@ void PictureBox::Cls()
     // Known only where a row of the image is a row of the widget.
     drawnSpans_.clear();
     if (image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width()) {
-        drawnSpans_.assign(size_t(image.height()), {0, 0});
+        // Nothing drawn: an empty span that any drawn one replaces.
+        drawnSpans_.assign(size_t(image.height()), {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
         clearedColor_ = backColor_;
     }
 }
@@ -518,15 +541,11 @@ void PictureBox::Drawn(const QRect& drawnRect)
         screenDrawn_ = true;
     else if (!drawnSpans_.empty()) {
         const int bottom = std::min(logicalRect.bottom(), int(drawnSpans_.size()) - 1);
+        const int l = logicalRect.left(), r = logicalRect.right() + 1;
         for (int y = std::max(logicalRect.top(), 0); y <= bottom; ++y) {
             auto& [left, right] = drawnSpans_[size_t(y)];
-            if (left >= right) {
-                left = logicalRect.left();
-                right = logicalRect.right() + 1;
-            } else {
-                left = std::min(left, logicalRect.left());
-                right = std::max(right, logicalRect.right() + 1);
-            }
+            left = std::min(left, l);
+            right = std::max(right, r);
         }
     }
     // A paint already asked for covers it; asking Qt again costs more than
