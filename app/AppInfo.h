@@ -8,13 +8,15 @@
 #include <QString>
 #include <QWidget>
 
+using namespace colorlist;
+
 namespace AppInfo {
 
 inline QString Title() { return QStringLiteral("ColorList — мастерская стилей"); }
 
 // The list text and the dialogs' labels: the list's own font, in place of
 // the designed "MS Sans Serif".
-inline QFont ListFont() { return platform::ListFont(); }
+inline QFont ListFont() { return colorlist::ListFont(); }
 
 // Windows are laid out in twips: 15 to a pixel at 96 dpi, scaled with the
 // screen's logical dpi.

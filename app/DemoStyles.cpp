@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace colorlist;
+
 namespace {
 
 using KXGRID::Color;

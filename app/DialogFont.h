@@ -9,6 +9,8 @@
 
 #include <QFont>
 
+using namespace colorlist;
+
 namespace DialogFont {
 
 inline QFont Face()

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+using namespace colorlist;
+
 QStringList Form3::PageLines()
 {
     return {

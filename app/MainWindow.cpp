@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+using namespace colorlist;
+
 namespace {
 
 constexpr int SampleRowCount = 302;
@@ -102,7 +104,7 @@ void Form1::CreateControls()
     Combo1->setFocusPolicy(Qt::TabFocus);
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
 
-    Picture1 = new platform::PictureBox(this);
+    Picture1 = new colorlist::PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFont(AppInfo::ListFont());
     static_cast<KXGRID::Surface*>(Picture1)->BackColor(ToColor(palette().color(QPalette::Base)));
@@ -110,7 +112,7 @@ void Form1::CreateControls()
     // The frame around the list follows its focus.
     Picture1->installEventFilter(this);
 
-    VScroll1 = new platform::VScrollBar(this);
+    VScroll1 = new colorlist::VScrollBar(this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(twips(4920), twips(360), twips(255), twips(4095));
 
@@ -138,7 +140,7 @@ void Form1::CreateControls()
     quit->setObjectName(QStringLiteral("QuitShortcut"));
     connect(quit, &QShortcut::activated, this, &QWidget::close);
 
-    Printer_ = std::make_unique<platform::PagePrinter>();
+    Printer_ = std::make_unique<colorlist::PagePrinter>();
     Printer_->SetFont(Picture1->font());
     KXGRID::SetPrinter(Printer_.get());
 }

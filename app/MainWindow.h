@@ -20,11 +20,13 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+using namespace colorlist;
+
+namespace colorlist {
 class PictureBox;
 class VScrollBar;
 class PagePrinter;
-} // namespace platform
+} // namespace colorlist
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -37,8 +39,8 @@ public:
     // belong to the window.
     QLabel* Label1 = nullptr;
     QComboBox* Combo1 = nullptr;
-    platform::PictureBox* Picture1 = nullptr;
-    platform::VScrollBar* VScroll1 = nullptr;
+    colorlist::PictureBox* Picture1 = nullptr;
+    colorlist::VScrollBar* VScroll1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
@@ -125,6 +127,6 @@ private:
 
     void DefaultShowMessage(QMessageBox::Icon icon, const QString& text);
 
-    std::unique_ptr<platform::PagePrinter> Printer_;
+    std::unique_ptr<colorlist::PagePrinter> Printer_;
     bool HooksOn_ = false;
 };

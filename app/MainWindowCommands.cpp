@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <string_view>
 
+using namespace colorlist;
+
 namespace {
 
 // A piece as its box shows it. A byte order mark at its start is a character
@@ -93,7 +95,7 @@ void Form1::Command4_Click()
     pages = int32_t(std::min<int64_t>(pages, pagesWithRows));
     const int32_t printed = pages;
 
-    if (auto* pagePrinter = dynamic_cast<platform::PagePrinter*>(KXGRID::CurrentPrinter()))
+    if (auto* pagePrinter = dynamic_cast<colorlist::PagePrinter*>(KXGRID::CurrentPrinter()))
         pagePrinter->ClearReports();
     MyList.PrintPages(top, pages);
     ReportPrintOutcome(asked, printed);
@@ -106,7 +108,7 @@ void Form1::ReportPrintOutcome(int32_t asked, int32_t printed)
         notes << QStringLiteral("Строк в списке хватает только на %1 стр.; напечатано страниц: %1.")
                      .arg(printed);
 
-    if (auto* pagePrinter = dynamic_cast<platform::PagePrinter*>(KXGRID::CurrentPrinter())) {
+    if (auto* pagePrinter = dynamic_cast<colorlist::PagePrinter*>(KXGRID::CurrentPrinter())) {
         const std::vector<QString>& errors = pagePrinter->Errors();
         if (!errors.empty()) {
             QStringList lines(errors.begin(), errors.end());

@@ -8,6 +8,8 @@
 #include <limits>
 #include <system_error>
 
+using namespace colorlist;
+
 namespace PrintAnswer {
 
 namespace {

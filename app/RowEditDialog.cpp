@@ -11,6 +11,8 @@
 
 #include <limits>
 
+using namespace colorlist;
+
 namespace {
 
 constexpr int BoxCount = 10;

@@ -21,11 +21,13 @@
 #include <system_error>
 #include <unistd.h>
 
+using namespace colorlist;
+
 namespace {
 
 // The file's bytes for the reader, in pieces at any offset (it reads a
 // file twice when its first pieces pointed to the wrong encoding).
-RowFile::ReadAt ReadFrom(const platform::RegularFile& file)
+RowFile::ReadAt ReadFrom(const colorlist::RegularFile& file)
 {
     return [fd = file.Descriptor()](uint64_t offset, char* into, size_t room) -> size_t {
         for (;;) {
@@ -85,7 +87,7 @@ void Form1::LoadRows(const QString& name)
     // A file too large for the memory left must not take the workbench, or
     // the rows it shows, with it.
     try {
-        platform::RegularFile file = platform::RegularFile::OpenForReading(QFile::encodeName(name).toStdString());
+        colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(QFile::encodeName(name).toStdString());
         if (!file.IsOpen())
             return refuse(SystemErrorText(file.Error()));
         result = RowFile::Read(ReadFrom(file), static_cast<uint64_t>(file.Size()), loaded, LoadPieces());

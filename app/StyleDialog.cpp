@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+using namespace colorlist;
+
 namespace {
 
 constexpr int MaxListedCount = 254; // the drop-downs offer 1 to 254

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace colorlist;
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;

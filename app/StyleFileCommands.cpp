@@ -28,6 +28,8 @@
 #include <optional>
 #include <stdexcept>
 
+using namespace colorlist;
+
 namespace {
 
 constexpr int16_t OpenMode = 1;
@@ -41,9 +43,9 @@ QString OutOfMemory() { return SystemErrorText(ENOMEM); }
 
 // The first bytes of the file up to the longest record there can be: a huge
 // file, sparse or not, costs no more than that.
-std::optional<QString> ReadRecordBytes(const QString& name, platform::FileBytes& bytes)
+std::optional<QString> ReadRecordBytes(const QString& name, colorlist::FileBytes& bytes)
 {
-    platform::RegularFile file = platform::RegularFile::OpenForReading(LocalName(name));
+    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(LocalName(name));
     if (!file.IsOpen())
         return SystemErrorText(file.Error());
     if (const int error = bytes.ReadFrom(file, StyleFile::LargestRecordBytes))
@@ -122,7 +124,7 @@ void Form1::SaveStyle(const QString& name)
     } catch (const std::length_error&) {
         return refuse(OutOfMemory());
     }
-    const int error = platform::ReplaceFileContents(LocalName(name), encoded.bytes.constData(),
+    const int error = colorlist::ReplaceFileContents(LocalName(name), encoded.bytes.constData(),
                                                      size_t(encoded.bytes.size()));
     if (error != 0)
         return refuse(SystemErrorText(error));
@@ -158,7 +160,7 @@ void Form1::LoadStyle(const QString& name)
 
     std::optional<KXGRID::ListStyle> loaded;
     try {
-        platform::FileBytes bytes;
+        colorlist::FileBytes bytes;
         if (const auto failure = ReadRecordBytes(name, bytes))
             return refuse(*failure);
         const std::string_view view = bytes.View();

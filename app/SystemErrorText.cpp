@@ -4,9 +4,11 @@
 
 #include <cerrno>
 
+using namespace colorlist;
+
 QString SystemErrorText(int error)
 {
-    if (error == platform::NotARegularFile)
+    if (error == colorlist::NotARegularFile)
         return QStringLiteral("это не обычный файл, а канал, сокет или устройство");
     switch (error) {
     case ENOSPC:

@@ -5,5 +5,5 @@
 
 #include <QString>
 
-// error is an errno value or platform::NotARegularFile.
+// error is an errno value or colorlist::NotARegularFile.
 QString SystemErrorText(int error);

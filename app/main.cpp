@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace colorlist;
+
 int main(int argc, char** argv)
 {
     // Before anything could read or write settings: Qt's dialogs must not

@@ -14,13 +14,15 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace colorlist;
+
 namespace bench {
 
 // A surface that draws nothing: it measures as the picture box does and
 // writes down what the list asks to be drawn.
 class FloorRecorder : public KXGRID::Surface {
 public:
-    FloorRecorder(DrawingFloor& floor, const platform::PictureBox& box)
+    FloorRecorder(DrawingFloor& floor, const colorlist::PictureBox& box)
         : floor_(floor), device_(box.PersistentImage()), base_(box.font()),
           width_(float(box.width())), height_(float(box.height()))
     {
@@ -30,7 +32,7 @@ public:
     float ScaleHeight() const override { return height_; }
     float TextHeight(std::string_view text) const override
     {
-        return float(QFontMetrics(CurrentFont(), &device_).height() * platform::TextLineCount(text));
+        return float(QFontMetrics(CurrentFont(), &device_).height() * colorlist::TextLineCount(text));
     }
     float CurrentX() const override { return x_; }
     void CurrentX(float x) override { x_ = x; }
@@ -45,7 +47,7 @@ public:
         plain.setUnderline(false);
         const QFontMetricsF metrics(font, &device_);
         const qreal baseline = qreal(y_) + QFontMetrics(font, &device_).ascent();
-        const qreal tab = platform::TabWidth(font, &device_);
+        const qreal tab = colorlist::TabWidth(font, &device_);
         qreal x = x_;
         for (qsizetype start = 0;;) {
             qsizetype end = s.indexOf(QLatin1Char('\t'), start);
@@ -61,7 +63,7 @@ public:
             }
             if (end == s.size())
                 break;
-            x = platform::NextTabStop(x, tab);
+            x = colorlist::NextTabStop(x, tab);
             start = end + 1;
         }
         x_ = float(x);
@@ -81,7 +83,7 @@ public:
         const int px1 = KXGRID::RoundToInt32(x1), py1 = KXGRID::RoundToInt32(y1);
         const int px2 = KXGRID::RoundToInt32(x2), py2 = KXGRID::RoundToInt32(y2);
         AddBox(QRect(QPoint(std::min(px1, px2), std::min(py1, py2)), QPoint(std::max(px1, px2), std::max(py1, py2))),
-               platform::ToQColor(color));
+               colorlist::ToQColor(color));
     }
     void ForeColor(KXGRID::Color color) override { color_ = color; }
     void FontBold(int16_t on) override { bold_ = on != 0; }
@@ -133,7 +135,7 @@ private:
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform(), font);
         floor_.steps_.push_back({true, int(floor_.texts_.size())});
-        floor_.texts_.push_back({std::move(text), topLeft, fontIndex, platform::ToQColor(color_)});
+        floor_.texts_.push_back({std::move(text), topLeft, fontIndex, colorlist::ToQColor(color_)});
     }
 
     void AddBox(QRect rect, QColor color)
@@ -153,7 +155,7 @@ private:
         const int top = int(std::ceil(y - half - 0.5)), bottom = int(std::ceil(y + half - 0.5));
         const int left = int(std::floor(x)), right = int(std::floor(x + width));
         if (right > left && bottom > top)
-            AddBox(QRect(left, top, right - left, bottom - top), platform::ToQColor(color_));
+            AddBox(QRect(left, top, right - left, bottom - top), colorlist::ToQColor(color_));
     }
 
     DrawingFloor& floor_;
@@ -165,9 +167,9 @@ private:
     bool bold_ = false, italic_ = false, underline_ = false;
 };
 
-DrawingFloor::DrawingFloor(const platform::PictureBox& box, const std::vector<std::string>& rows,
+DrawingFloor::DrawingFloor(const colorlist::PictureBox& box, const std::vector<std::string>& rows,
                            const std::string& separator, int32_t StyleIndex, int32_t v)
-    : prototype_(box.PersistentImage()), back_(platform::ToQColor(KXGRID::StyleAt(StyleIndex).GridBackColor))
+    : prototype_(box.PersistentImage()), back_(colorlist::ToQColor(KXGRID::StyleAt(StyleIndex).GridBackColor))
 {
     FloorRecorder recorder(*this, box);
     KXGRID::DrawList(v, rows, separator, StyleIndex, recorder);

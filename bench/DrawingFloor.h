@@ -18,13 +18,15 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace bench {
 
 class DrawingFloor {
 public:
     // Records the page of the rows at scroll value v in the style, as the
     // list draws it on the box (whose font, size and resolution it takes).
-    DrawingFloor(const platform::PictureBox& box, const std::vector<std::string>& rows,
+    DrawingFloor(const colorlist::PictureBox& box, const std::vector<std::string>& rows,
                  const std::string& separator, int32_t StyleIndex, int32_t v);
 
     // An image of the box's size, format and resolution.

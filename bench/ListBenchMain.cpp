@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string_view>
 
+using namespace colorlist;
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -10,11 +10,13 @@
 
 #include <cmath>
 
+using namespace colorlist;
+
 namespace bench {
 
 ListOnPicture::ListOnPicture(std::vector<std::string> rows, QSize surfaceSize)
-    : picture_(new platform::PictureBox(&host_)),
-      scrollBar_(new platform::VScrollBar(&host_)),
+    : picture_(new colorlist::PictureBox(&host_)),
+      scrollBar_(new colorlist::VScrollBar(&host_)),
       rows_(std::move(rows))
 {
     const int barWidth = scrollBar_->sizeHint().width();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace bench {
 
 class ListOnPicture {
@@ -48,8 +50,8 @@ public:
     int32_t LastWholeSlot();
 
     ColorList& List() { return list_; }
-    platform::PictureBox& Picture() { return *picture_; }
-    platform::VScrollBar& ScrollBar() { return *scrollBar_; }
+    colorlist::PictureBox& Picture() { return *picture_; }
+    colorlist::VScrollBar& ScrollBar() { return *scrollBar_; }
     const std::vector<std::string>& Rows() const { return rows_; }
 
     // How often the list raised its MouseMove and Scroll events.
@@ -63,8 +65,8 @@ private:
     };
     PaintCounter paints_;
     QWidget host_;
-    platform::PictureBox* picture_;
-    platform::VScrollBar* scrollBar_;
+    colorlist::PictureBox* picture_;
+    colorlist::VScrollBar* scrollBar_;
     std::vector<std::string> rows_;
     ColorList list_;
 };

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+using namespace colorlist;
+
 namespace bench {
 namespace {
 
@@ -46,7 +48,7 @@ ItemDelegate::ItemDelegate(const RowListModel& model, const std::string& separat
         f.setItalic(i & 2);
         f.setUnderline(i & 4);
         fonts_[size_t(i)] = f;
-        tabs_[size_t(i)] = platform::TabWidth(f, nullptr);
+        tabs_[size_t(i)] = colorlist::TabWidth(f, nullptr);
     }
 }
 
@@ -70,10 +72,10 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const int row = index.row();
     const QRect r = option.rect;
     if (row < style.GridLineStep)
-        painter->fillRect(r, platform::ToQColor(style.HdrBackColor));
+        painter->fillRect(r, colorlist::ToQColor(style.HdrBackColor));
     if (style.GridLineStep != 0 && row > 0 && row % style.GridLineStep == 0) {
-        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), platform::ToQColor(style.Line1_Color));
-        painter->fillRect(QRect(r.left(), r.top() + 1, r.width(), 1), platform::ToQColor(style.Line2_Color));
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), colorlist::ToQColor(style.Line1_Color));
+        painter->fillRect(QRect(r.left(), r.top() + 1, r.width(), 1), colorlist::ToQColor(style.Line2_Color));
     }
     thread_local std::vector<std::string_view> parts;
     KXGRID::SplitRow(model_.Row(row), separator_, parts);
@@ -87,7 +89,7 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         if (f != font)
             painter->setFont(fonts_[size_t(font = f)]);
         if (int(color) != pen) {
-            painter->setPen(platform::ToQColor(color));
+            painter->setPen(colorlist::ToQColor(color));
             pen = int(color);
         }
         const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -102,7 +104,7 @@ void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             }
             if (end == s.size())
                 break;
-            x = platform::NextTabStop(x, tabs_[size_t(f)]);
+            x = colorlist::NextTabStop(x, tabs_[size_t(f)]);
             start = end + 1;
         }
     };
@@ -152,7 +154,7 @@ ListViewPeer::ListViewPeer(const std::vector<std::string>& rows, const std::stri
     setTextElideMode(Qt::ElideNone);
     setSpacing(0);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, platform::ToQColor(KXGRID::StyleAt(StyleIndex).GridBackColor));
+    palette.setColor(QPalette::Base, colorlist::ToQColor(KXGRID::StyleAt(StyleIndex).GridBackColor));
     setPalette(palette);
     resize(size.width() + verticalScrollBar()->sizeHint().width(), size.height());
     show();
@@ -189,8 +191,8 @@ void ListViewPeer::paintEvent(QPaintEvent* event)
         const int32_t t = style.Columns[size_t(j)].TabStop;
         if (t <= 0)
             continue;
-        painter.fillRect(QRect(t - 2, 0, 1, height), platform::ToQColor(style.Line1_Color));
-        painter.fillRect(QRect(t - 1, 0, 1, height), platform::ToQColor(style.Line2_Color));
+        painter.fillRect(QRect(t - 2, 0, 1, height), colorlist::ToQColor(style.Line1_Color));
+        painter.fillRect(QRect(t - 1, 0, 1, height), colorlist::ToQColor(style.Line2_Color));
     }
 }
 

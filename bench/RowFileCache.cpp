@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+using namespace colorlist;
+
 namespace bench {
 namespace {
 

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace colorlist;
+
 namespace bench {
 
 // The cores this process may run on (taskset narrows them).
@@ -47,7 +49,7 @@ inline void PrepareThreadHeap()
 
 inline RowFile::Result LoadRowFile(const std::string& path, std::vector<std::string>& rows)
 {
-    platform::RegularFile file = platform::RegularFile::OpenForReading(path);
+    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(path);
     if (!file.IsOpen()) throw std::system_error(file.Error() > 0 ? file.Error() : EINVAL, std::generic_category(), path);
     const RowFile::ReadAt source = [fd = file.Descriptor(), &path](uint64_t offset, char* into, size_t room) -> size_t {
         for (;;) {

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <string_view>
 
+using namespace colorlist;
+
 namespace bench {
 namespace {
 

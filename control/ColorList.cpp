@@ -7,6 +7,8 @@
 #include <climits>
 #include <utility>
 
+namespace colorlist {
+
 namespace {
 
 using KXGRID::False16;
@@ -480,3 +482,5 @@ void ColorList::NotifyViewChanged(ViewChange change)
 {
     Raise(ViewChanged, change);
 }
+
+} // namespace colorlist

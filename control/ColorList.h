@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace colorlist {
+
 /**
  * @brief One list on one picture surface and one scroll bar, over the
  * owner's array of rows.
@@ -280,3 +282,5 @@ private:
     // The number of rows ScrollBar.Max was last set for.
     size_t ScrollRows_ = 0;
 };
+
+} // namespace colorlist

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 int32_t HighlightItem = 0;
 int32_t HighlightSlot = 0;
@@ -412,4 +412,4 @@ void ClearList(Surface& surface, int32_t StyleIndex)
     surface.Cls();
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief The highlighted item (-1 none), one for the whole program: it is
 /// drawn on the list the pointer is on.
@@ -51,4 +51,4 @@ bool ScrollList(int32_t v, const std::vector<std::string>& rows, const std::stri
 void PrintColumns(Canvas& canvas, const std::vector<std::string_view>& parts, int32_t StyleIndex,
                   float tabScale);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 namespace {
 
@@ -170,4 +170,4 @@ void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t&
     HighlightAt(surface, y, rows, separator, StyleIndex, scrollBar.Value());
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

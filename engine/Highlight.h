@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @name Key codes MoveByKey understands
 /// Windows virtual key codes, as the surface reports key downs.
@@ -37,4 +37,4 @@ void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t&
                const std::vector<std::string>& rows, const std::string& separator,
                int32_t StyleIndex);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 namespace {
 
@@ -94,4 +94,4 @@ int32_t BoundaryAt(int32_t x, int32_t StyleIndex)
     return -1;
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief Item height on the surface, in its unit: ItemLines x text height
 /// of row 0, rounded; 0 without rows.
@@ -34,4 +34,4 @@ int32_t ColumnAt(int32_t x, int32_t StyleIndex);
 /// 1 right of it): the boundary the pointer can drag; -1 where none is.
 int32_t BoundaryAt(int32_t x, int32_t StyleIndex);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

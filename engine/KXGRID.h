@@ -15,7 +15,14 @@
 #include "Wheel.h"
 
 /**
- * @namespace KXGRID
+ * @namespace colorlist
+ * @brief Every name of the ColorList component: the engine's module KXGRID,
+ * the list control ColorList, the Qt layer (PictureBox, VScrollBar,
+ * PagePrinter, ColorListWidget) and the style and row file readers.
+ */
+
+/**
+ * @namespace colorlist::KXGRID
  * @brief The list engine: free procedures over state that the whole program
  * shares.
  *

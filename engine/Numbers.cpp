@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 namespace {
 
@@ -281,4 +281,4 @@ std::string ValueText(std::string_view part, uint8_t TypeFlag)
     }
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief Reads the longest leading number of the text, ignoring blanks,
 /// tabs and line feeds anywhere; &H and &O prefixes read hexadecimal and
@@ -26,4 +26,4 @@ std::string ToBinary(int32_t n);
 /// point.
 std::string DecimalText(double n);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

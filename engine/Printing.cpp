@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 namespace {
 
@@ -130,4 +130,4 @@ void PrintItem(const std::vector<std::string_view>& fields, int32_t StyleIndex)
     PrintColumns(*ThePrinter, fields, StyleIndex, ThePrinter->TwipsPerPixelX());
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

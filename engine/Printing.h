@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief The printer the printing procedures use, for the whole program;
 /// the application sets it once.
@@ -45,4 +45,4 @@ void PrintRange(int32_t TopItem, const std::vector<std::string>& rows, const std
 /// to twips. Nothing without a printer.
 void PrintItem(const std::vector<std::string_view>& fields, int32_t StyleIndex);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 double RoundHalfEven(double value)
 {
@@ -30,4 +30,4 @@ int32_t RoundToInt32(double value)
     return int32_t(r);
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief value to the nearest whole number, halves to the even neighbour
 /// (2.5 gives 2, 3.5 gives 4, -2.5 gives -2); infinities and NaN stay as
@@ -15,4 +15,4 @@ double RoundHalfEven(double value);
 /// (saturating; NaN gives 0).
 int32_t RoundToInt32(double value);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -1,6 +1,6 @@
 #include "Rows.h"
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 void SplitRow(std::string_view row, std::string_view separator, std::vector<std::string_view>& parts)
 {
@@ -23,4 +23,4 @@ void SplitRow(std::string_view row, std::string_view separator, std::vector<std:
     }
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

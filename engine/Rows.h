@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief Replaces parts by the pieces of row between occurrences of
 /// separator (exact byte match of the whole separator).
@@ -15,4 +15,4 @@ namespace KXGRID {
 void SplitRow(std::string_view row, std::string_view separator,
               std::vector<std::string_view>& parts);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

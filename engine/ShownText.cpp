@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string ShownText(std::string_view row, std::string_view separator, int32_t 
     return text;
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

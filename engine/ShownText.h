@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief The columns of row in style StyleIndex, each with its brackets and
 /// its value in the column's number form (ValueText), as one UTF-8 text.
@@ -19,4 +19,4 @@ namespace KXGRID {
 /// index that names no style gives the empty text.
 std::string ShownText(std::string_view row, std::string_view separator, int32_t StyleIndex);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

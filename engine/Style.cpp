@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 namespace {
 std::vector<ListStyle> Styles;
@@ -105,4 +105,4 @@ void ResetStylesForTesting()
     StylesExist = false;
 }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief Truth values are 16 bits wide: -1 true, 0 false.
 inline constexpr int16_t True16 = -1;
@@ -99,4 +99,4 @@ int32_t TopItemFor(int32_t StyleIndex, int32_t v);
 /// lives as long as the program and never shrinks.
 void ResetStylesForTesting();
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @brief 32-bit colour with red in the low byte: 0x00BBGGRR. Signed,
 /// because style files and reports store it as a signed 32-bit number.
@@ -339,4 +339,4 @@ public:
     virtual void SendLineScroll(int16_t request) = 0;
 };
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

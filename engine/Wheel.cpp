@@ -2,7 +2,7 @@
 
 #include "Highlight.h"
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 WheelWindow* ListWnd = nullptr;
 WheelWindow* ScrollWnd = nullptr;
@@ -114,4 +114,4 @@ int16_t HiWord(int32_t value) { return int16_t(uint16_t(uint32_t(value) >> 16));
 // (only for a high word of -32768 with a negative low word).
 int32_t MakeLong(int16_t low, int16_t high) { return int32_t(int64_t(high) * 65536 + low); }
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

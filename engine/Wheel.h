@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 
 /// @name Window messages WheelProc knows
 /// @{
@@ -51,4 +51,4 @@ int16_t HiWord(int32_t value);
 /// @brief high x 65536 + low, as a wheel message's wParam is made.
 int32_t MakeLong(int16_t low, int16_t high);
 
-} // namespace KXGRID
+} // namespace colorlist::KXGRID

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-namespace Cp1251 {
+namespace colorlist::Cp1251 {
 
 namespace {
 
@@ -185,4 +185,4 @@ int FirstCharCode(std::string_view utf8)
     return c.ok ? ByteFor(c.code) : -1;
 }
 
-} // namespace Cp1251
+} // namespace colorlist::Cp1251

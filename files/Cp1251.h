@@ -8,7 +8,7 @@
 #include <string_view>
 
 /// @brief Windows-1251 to and from UTF-8, at the file edge.
-namespace Cp1251 {
+namespace colorlist::Cp1251 {
 
 /// @brief UTF-8 to Windows-1251; a character the code page cannot hold becomes "?"
 /// and is counted in replaced (when given). Invalid UTF-8 bytes count too.
@@ -31,4 +31,4 @@ char32_t ToUnicode(unsigned char byte);
 /// when the text is empty or the character has no code there.
 int FirstCharCode(std::string_view utf8);
 
-} // namespace Cp1251
+} // namespace colorlist::Cp1251

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-namespace Encoding {
+namespace colorlist::Encoding {
 
 namespace {
 
@@ -120,4 +120,4 @@ Kind Decide(const Evidence& evidence)
     return nearlyAllValid && enough ? Kind::Utf8 : Kind::Windows1251;
 }
 
-} // namespace Encoding
+} // namespace colorlist::Encoding

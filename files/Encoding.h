@@ -19,7 +19,7 @@
 #include <string_view>
 
 /// @brief Deciding the encoding of a text file from its bytes.
-namespace Encoding {
+namespace colorlist::Encoding {
 
 /// @brief The two encodings a file of ours can be in.
 enum class Kind { Windows1251, Utf8 };
@@ -62,4 +62,4 @@ Kind Decide(const Evidence& evidence);
 /// that they need not be surveyed.
 bool DecidedWhatever(const Evidence& evidence, uint64_t bytesLeft);
 
-} // namespace Encoding
+} // namespace colorlist::Encoding

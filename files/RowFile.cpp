@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-namespace RowFile {
+namespace colorlist::RowFile {
 
 namespace {
 
@@ -654,4 +654,4 @@ Result Parse(std::string_view bytes, std::vector<std::string>& rows, const Piece
     return Read(source, bytes.size(), rows, pieces);
 }
 
-} // namespace RowFile
+} // namespace colorlist::RowFile

@@ -14,7 +14,7 @@
 #include <vector>
 
 /// @brief Reading row files: one row of the list per item.
-namespace RowFile {
+namespace colorlist::RowFile {
 
 /// @brief Where the bytes are read from: up to room bytes from offset into into;
 /// returns how many were read, 0 at the end. Throws when it cannot read.
@@ -67,4 +67,4 @@ Result Read(const ReadAt& source, uint64_t sizeHint, std::vector<std::string>& r
 /// @brief The same for bytes already in memory.
 Result Parse(std::string_view bytes, std::vector<std::string>& rows, const Pieces& pieces = {});
 
-} // namespace RowFile
+} // namespace colorlist::RowFile

@@ -1,6 +1,6 @@
 #include "files/RowFileWorkers.h"
 
-namespace RowFile {
+namespace colorlist::RowFile {
 
 namespace {
 
@@ -114,4 +114,4 @@ void Workers::Run(size_t count, const std::function<void(size_t)>& task)
     Run(count, task, [] {});
 }
 
-} // namespace RowFile
+} // namespace colorlist::RowFile

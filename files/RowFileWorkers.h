@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace RowFile {
+namespace colorlist::RowFile {
 
 /// @brief The threads of one row-file load.
 class Workers {
@@ -58,4 +58,4 @@ private:
     std::exception_ptr failure_;
 };
 
-} // namespace RowFile
+} // namespace colorlist::RowFile

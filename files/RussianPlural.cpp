@@ -1,6 +1,6 @@
 #include "files/RussianPlural.h"
 
-namespace RussianPlural {
+namespace colorlist::RussianPlural {
 
 std::string_view FormFor(uint64_t n, std::string_view one, std::string_view few, std::string_view many)
 {
@@ -19,7 +19,9 @@ std::string_view FormFor(uint64_t n, std::string_view one, std::string_view few,
     }
 }
 
-} // namespace RussianPlural
+} // namespace colorlist::RussianPlural
+
+namespace colorlist {
 
 std::string CountWithNoun(uint64_t n, std::string_view one, std::string_view few, std::string_view many)
 {
@@ -28,3 +30,5 @@ std::string CountWithNoun(uint64_t n, std::string_view one, std::string_view few
     text += RussianPlural::FormFor(n, one, few, many);
     return text;
 }
+
+} // namespace colorlist

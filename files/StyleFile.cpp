@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace StyleFile {
+namespace colorlist::StyleFile {
 
 namespace {
 
@@ -222,4 +222,4 @@ bool IsStyleFileName(std::string_view name)
     return upper == ".CTS";
 }
 
-} // namespace StyleFile
+} // namespace colorlist::StyleFile

@@ -14,7 +14,7 @@
 #include <vector>
 
 /// @brief The binary .CTS style file: one ListStyle.
-namespace StyleFile {
+namespace colorlist::StyleFile {
 
 /// @brief The fewest and the most bytes one record can take: every text empty, and
 /// all 512 texts at the 65535 bytes their length field can count. A load
@@ -46,4 +46,4 @@ DecodeResult Decode(const uint8_t* data, size_t size);
 /// in any letter case.
 bool IsStyleFileName(std::string_view name);
 
-} // namespace StyleFile
+} // namespace colorlist::StyleFile

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace StyleReport {
+namespace colorlist::StyleReport {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string Bytes(const ListStyle& style, size_t* replaced)
     return Cp1251::FromUtf8(Text(style), replaced);
 }
 
-} // namespace StyleReport
+} // namespace colorlist::StyleReport

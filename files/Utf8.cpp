@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace Utf8 {
+namespace colorlist::Utf8 {
 
 namespace {
 
@@ -140,4 +140,4 @@ void Append(std::string& out, char32_t code)
     }
 }
 
-} // namespace Utf8
+} // namespace colorlist::Utf8

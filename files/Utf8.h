@@ -10,7 +10,7 @@
 #include <string_view>
 
 /// @brief Strict UTF-8 reading and writing for the file codecs.
-namespace Utf8 {
+namespace colorlist::Utf8 {
 
 /// @brief One decoded character: its code point and how many bytes it took. A byte
 /// that starts no valid sequence gives ok false and length 1, so a reader can
@@ -40,4 +40,4 @@ size_t AppendReplacing(std::string& out, std::string_view text);
 /// @brief Appends the UTF-8 form of a code point (which must be a valid scalar value).
 void Append(std::string& out, char32_t code);
 
-} // namespace Utf8
+} // namespace colorlist::Utf8

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+using namespace colorlist;
+
 namespace {
 
 // Bytes 0x80 to 0xBF of the code page; 0x98 has no character there and the

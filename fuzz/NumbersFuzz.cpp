@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+using namespace colorlist;
+
 namespace {
 
 // The 32-bit value written in the given base, or -1 for a malformed text.

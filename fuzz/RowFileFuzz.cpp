@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace colorlist;
+
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace colorlist;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const StyleFile::DecodeResult decoded = StyleFile::Decode(data, size);

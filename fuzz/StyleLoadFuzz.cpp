@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 
+using namespace colorlist;
+
 namespace {
 
 // One file in memory for the whole run, rewritten for every input: a real
@@ -57,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (huge) FUZZ_CHECK(ftruncate(File(), off_t(fileSize)) == 0);
     const std::string path = "/proc/self/fd/" + std::to_string(File());
 
-    platform::RegularFile file = platform::RegularFile::OpenForReading(path);
+    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(path);
     FUZZ_CHECK(file.IsOpen());
-    platform::FileBytes bytes;
+    colorlist::FileBytes bytes;
     FUZZ_CHECK(bytes.ReadFrom(file, StyleFile::LargestRecordBytes) == 0);
     const std::string_view read = bytes.View();
     FUZZ_CHECK(read.size() == std::min(fileSize, StyleFile::LargestRecordBytes));

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+using namespace colorlist;
+
 namespace {
 
 using KXGRID::ColumnStyle;

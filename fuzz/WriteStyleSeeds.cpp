@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+using namespace colorlist;
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace {
 
 // Reads the fuzz input front to back; past the end every read gives 0.

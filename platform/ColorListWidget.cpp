@@ -16,9 +16,9 @@ namespace {
 
 // One printer for all widgets: the engine has a single printer slot, and a
 // widget that goes must not take the printer away from the others.
-std::weak_ptr<platform::PagePrinter>& SharedPrinter()
+std::weak_ptr<colorlist::PagePrinter>& SharedPrinter()
 {
-    static std::weak_ptr<platform::PagePrinter> printer;
+    static std::weak_ptr<colorlist::PagePrinter> printer;
     return printer;
 }
 
@@ -28,7 +28,7 @@ constexpr int SurfaceToBarGap = 1;
 } // namespace
 
 ColorListWidget::ColorListWidget(QWidget* parent)
-    : QWidget(parent), surface_(new platform::PictureBox(this)), scrollBar_(new platform::VScrollBar(this))
+    : QWidget(parent), surface_(new colorlist::PictureBox(this)), scrollBar_(new colorlist::VScrollBar(this))
 {
     surface_->setObjectName(QStringLiteral("surface"));
     scrollBar_->setObjectName(QStringLiteral("scrollBar"));
@@ -62,9 +62,9 @@ ColorList& ColorListWidget::list() { return list_; }
 const ColorList& ColorListWidget::list() const { return list_; }
 std::vector<std::string>& ColorListWidget::rows() { return rows_; }
 const std::vector<std::string>& ColorListWidget::rows() const { return rows_; }
-platform::PictureBox& ColorListWidget::surface() { return *surface_; }
-platform::VScrollBar& ColorListWidget::scrollBar() { return *scrollBar_; }
-platform::PagePrinter& ColorListWidget::printer() { return *printer_; }
+colorlist::PictureBox& ColorListWidget::surface() { return *surface_; }
+colorlist::VScrollBar& ColorListWidget::scrollBar() { return *scrollBar_; }
+colorlist::PagePrinter& ColorListWidget::printer() { return *printer_; }
 
 void ColorListWidget::setRows(std::vector<std::string> rows)
 {
@@ -177,7 +177,7 @@ void ColorListWidget::UsePrinter()
 {
     printer_ = SharedPrinter().lock();
     if (!printer_) {
-        printer_ = std::make_shared<platform::PagePrinter>();
+        printer_ = std::make_shared<colorlist::PagePrinter>();
         printer_->SetFont(surface_->font());
         SharedPrinter() = printer_;
     }

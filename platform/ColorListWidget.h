@@ -16,7 +16,6 @@
 class QEvent;
 class QResizeEvent;
 
-/// Classes of the ColorList component that are new with the Qt widget.
 namespace colorlist {
 
 /**
@@ -25,8 +24,8 @@ namespace colorlist {
  * printer.
  * @headerfile ColorListWidget.h <colorlist/ColorListWidget.h>
  *
- * The widget makes a platform::PictureBox (the surface) and a
- * platform::VScrollBar, lays them out side by side (the scroll bar on the
+ * The widget makes a colorlist::PictureBox (the surface) and a
+ * colorlist::VScrollBar, lays them out side by side (the scroll bar on the
  * right, one pixel apart, both the full height of the widget), and binds a
  * ColorList to them and to a row array of its own (rows()). Everything the
  * list offers is reached through list(): separator, styles, the current
@@ -72,7 +71,7 @@ namespace colorlist {
  * drawn by the list under the pointer; moving to another list moves it there.
  *
  * @par Printing
- * All widgets share one platform::PagePrinter on the print system's default
+ * All widgets share one colorlist::PagePrinter on the print system's default
  * printer (PDF files in the user's documents folder when the system has
  * none). It becomes the engine's printer (KXGRID::SetPrinter) when the first
  * widget is made, unless the program has set a printer of its own before;
@@ -139,10 +138,10 @@ public:
 
     /// @brief The drawing surface: a QWidget that the list draws on and
     /// that reports its mouse and keys to the list.
-    platform::PictureBox& surface();
+    colorlist::PictureBox& surface();
     /// @brief The vertical scroll bar beside the surface; its value counts
     /// groups of ListStyle::GridLineStep items from the top.
-    platform::VScrollBar& scrollBar();
+    colorlist::VScrollBar& scrollBar();
     /**
      * @brief The page printer the widgets share; where its PDF files go and
      * what went wrong with a job are read and set here.
@@ -150,7 +149,7 @@ public:
      * It prints only while it is the engine's printer (see the class
      * description).
      */
-    platform::PagePrinter& printer();
+    colorlist::PagePrinter& printer();
 
     /**
      * @brief Whether a wheel notch over the surface moves the highlight (one
@@ -228,11 +227,11 @@ private:
     void UsePrinter();
     void ReturnPrinter();
 
-    platform::PictureBox* surface_;
-    platform::VScrollBar* scrollBar_;
+    colorlist::PictureBox* surface_;
+    colorlist::VScrollBar* scrollBar_;
     std::vector<std::string> rows_;
     ColorList list_;
-    std::shared_ptr<platform::PagePrinter> printer_;
+    std::shared_ptr<colorlist::PagePrinter> printer_;
     bool listWheel_ = true;
     bool scrollBarWheel_ = true;
     bool redelivering_ = false;

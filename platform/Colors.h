@@ -6,7 +6,7 @@
 
 #include <QColor>
 
-namespace platform {
+namespace colorlist {
 
 /// @brief The opaque QColor of an engine colour: red from the low byte,
 /// blue from the third; the top byte is ignored.
@@ -16,4 +16,4 @@ inline QColor ToQColor(KXGRID::Color color)
     return QColor(int(bits & 0xFFu), int((bits >> 8) & 0xFFu), int((bits >> 16) & 0xFFu));
 }
 
-} // namespace platform
+} // namespace colorlist

@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <utility>
 
-namespace platform {
+namespace colorlist {
 
 namespace {
 
@@ -136,4 +136,4 @@ bool FileBytes::ReadRest(RegularFile& file, size_t limit)
     return true;
 }
 
-} // namespace platform
+} // namespace colorlist

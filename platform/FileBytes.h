@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace colorlist {
 
 /**
  * @brief The bytes of a file, read in one go from its start.
@@ -64,4 +64,4 @@ private:
     std::vector<char> grown_; // used where the size is not known in advance
 };
 
-} // namespace platform
+} // namespace colorlist

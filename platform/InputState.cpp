@@ -1,6 +1,6 @@
 #include "InputState.h"
 
-namespace platform {
+namespace colorlist {
 
 int16_t ButtonCode(Qt::MouseButtons buttons)
 {
@@ -26,4 +26,4 @@ int16_t ShiftState(Qt::KeyboardModifiers modifiers)
     return state;
 }
 
-} // namespace platform
+} // namespace colorlist

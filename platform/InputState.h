@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace colorlist {
 
 /// @brief 1 left, 2 right, 4 middle, summed when several are down; other
 /// buttons count nothing.
@@ -15,4 +15,4 @@ int16_t ButtonCode(Qt::MouseButtons buttons);
 /// @brief 1 Shift, 2 Ctrl, 4 Alt, summed.
 int16_t ShiftState(Qt::KeyboardModifiers modifiers);
 
-} // namespace platform
+} // namespace colorlist

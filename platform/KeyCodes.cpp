@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace colorlist {
 
 namespace {
 
@@ -168,4 +168,4 @@ int16_t TypedCharCode(int qtKey, const QString& text)
     return int16_t(c);
 }
 
-} // namespace platform
+} // namespace colorlist

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace colorlist {
 
 /// @brief A key that Windows names with no code of its own (VK_NONAME's
 /// place in the table of keys without a mapping).
@@ -33,4 +33,4 @@ int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 /// characters their code when below 256), or -1 when it types none.
 int16_t TypedCharCode(int qtKey, const QString& text);
 
-} // namespace platform
+} // namespace colorlist

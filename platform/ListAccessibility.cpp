@@ -22,7 +22,7 @@ QHash<const QObject*, const ColorList*>& ListsBySurface()
 
 class SurfaceLink {
 public:
-    SurfaceLink(platform::PictureBox& surface, const ColorList& list) : surface_(&surface), list_(&list)
+    SurfaceLink(colorlist::PictureBox& surface, const ColorList& list) : surface_(&surface), list_(&list)
     {
         ListsBySurface().insert(&surface, &list);
     }
@@ -68,15 +68,15 @@ private:
         QAccessible::updateAccessibility(&selection);
     }
 
-    QPointer<platform::PictureBox> surface_;
+    QPointer<colorlist::PictureBox> surface_;
     const ColorList* list_;
 };
 
 QAccessibleInterface* ListFactory(const QString& className, QObject* object)
 {
-    if (className != QLatin1String(platform::PictureBox::staticMetaObject.className()))
+    if (className != QLatin1String(colorlist::PictureBox::staticMetaObject.className()))
         return nullptr;
-    auto* surface = qobject_cast<platform::PictureBox*>(object);
+    auto* surface = qobject_cast<colorlist::PictureBox*>(object);
     return surface ? new ListAccessible(surface) : nullptr;
 }
 
@@ -93,7 +93,7 @@ void InstallListAccessibility()
     (void)installed;
 }
 
-void ExposeListToAccessibility(platform::PictureBox& surface, ColorList& list)
+void ExposeListToAccessibility(colorlist::PictureBox& surface, ColorList& list)
 {
     InstallListAccessibility();
     auto link = std::make_shared<SurfaceLink>(surface, list);
@@ -105,7 +105,7 @@ void ExposeListToAccessibility(platform::PictureBox& surface, ColorList& list)
 
 // ---- The list ----------------------------------------------------------
 
-ListAccessible::ListAccessible(platform::PictureBox* surface) : QAccessibleWidget(surface, QAccessible::List) {}
+ListAccessible::ListAccessible(colorlist::PictureBox* surface) : QAccessibleWidget(surface, QAccessible::List) {}
 
 ListAccessible::~ListAccessible()
 {

@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace platform {
+namespace colorlist {
 class PictureBox;
 }
 
@@ -26,7 +26,7 @@ namespace colorlist {
  * QAccessible::VisibleDataChanged whenever it scrolls.
  *
  * ColorListWidget calls this itself; a program that puts a ColorList on a
- * bare platform::PictureBox calls it once after ColorList::SetObjects. It
+ * bare colorlist::PictureBox calls it once after ColorList::SetObjects. It
  * sets the list's ColorList::ViewChanged member, which must stay as it is.
  * Either side may be destroyed first: the surface then reports no items, or
  * the list stops reporting.
@@ -35,10 +35,10 @@ namespace colorlist {
  * (QAccessible::installFactory); a surface that no list was exposed on
  * shows as an empty list.
  */
-void ExposeListToAccessibility(platform::PictureBox& surface, ColorList& list);
+void ExposeListToAccessibility(colorlist::PictureBox& surface, ColorList& list);
 
 /**
- * @brief Installs the factory that gives every platform::PictureBox a
+ * @brief Installs the factory that gives every colorlist::PictureBox a
  * ListAccessible; calling it again does nothing.
  */
 void InstallListAccessibility();
@@ -58,7 +58,7 @@ void InstallListAccessibility();
 class ListAccessible : public QAccessibleWidget {
 public:
     /// @brief The interface of surface; Qt's factory makes it.
-    explicit ListAccessible(platform::PictureBox* surface);
+    explicit ListAccessible(colorlist::PictureBox* surface);
     /// @brief Unregisters the item interfaces it handed out.
     ~ListAccessible() override;
 

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-namespace platform {
+namespace colorlist {
 
 /// @brief The font the list is drawn and printed in unless the program sets
 /// another: a sans-serif with Cyrillic glyphs (DejaVu Sans, else the
@@ -18,4 +18,4 @@ inline QFont ListFont()
     return f;
 }
 
-} // namespace platform
+} // namespace colorlist

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace colorlist {
 
 namespace {
 
@@ -237,4 +237,4 @@ void PagePrinter::EndDoc()
         written_.push_back(jobFile_);
 }
 
-} // namespace platform
+} // namespace colorlist

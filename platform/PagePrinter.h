@@ -14,9 +14,7 @@
 
 class QPrinter;
 
-/// @brief The Qt layer of the list: the surface, scroll bar, printer and
-/// wheel hook the engine and the control work through.
-namespace platform {
+namespace colorlist {
 
 /**
  * @brief The printer the list is printed on: the engine's Printer on
@@ -138,4 +136,4 @@ private:
     std::vector<QString> errors_;
 };
 
-} // namespace platform
+} // namespace colorlist

@@ -32,7 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {
+namespace colorlist {
 
 namespace {
 
@@ -717,4 +717,4 @@ void PictureBox::SendKeyDown(int16_t keyCode)
 
 void PictureBox::SendLineScroll(int16_t) {}
 
-} // namespace platform
+} // namespace colorlist

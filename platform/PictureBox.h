@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace colorlist {
 
 class WheelHook;
 
@@ -192,4 +192,4 @@ private:
     std::unique_ptr<WheelHook> hook_;
 };
 
-} // namespace platform
+} // namespace colorlist

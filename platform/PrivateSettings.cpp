@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace PrivateSettings {
+namespace colorlist::PrivateSettings {
 
 namespace {
 
@@ -45,4 +45,4 @@ void Install()
         QSettings::setPath(format, QSettings::UserScope, dir.path());
 }
 
-} // namespace PrivateSettings
+} // namespace colorlist::PrivateSettings

@@ -6,7 +6,7 @@
 #pragma once
 
 /// @brief Settings of the process kept out of the user's configuration folder.
-namespace PrivateSettings {
+namespace colorlist::PrivateSettings {
 
 /// @brief Points every later QSettings of the user scope at a new temporary
 /// folder, which is removed with whatever was written into it when the
@@ -14,4 +14,4 @@ namespace PrivateSettings {
 /// nothing.
 void Install();
 
-} // namespace PrivateSettings
+} // namespace colorlist::PrivateSettings

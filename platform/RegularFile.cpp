@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace platform {
+namespace colorlist {
 
 namespace {
 
@@ -243,4 +243,4 @@ int ReplaceFileContents(const std::string& path, const char* bytes, size_t size)
     return 0;
 }
 
-} // namespace platform
+} // namespace colorlist

@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace platform {
+namespace colorlist {
 
 /// @brief Error() of a path that names a FIFO, socket or device. Negative,
 /// so it never meets an errno value.
@@ -85,4 +85,4 @@ int CheckWritableTarget(const std::string& path);
 /// refused up front.
 int ReplaceFileContents(const std::string& path, const char* bytes, size_t size);
 
-} // namespace platform
+} // namespace colorlist

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace colorlist {
 
 namespace {
 constexpr int CharsPerTab = 8;
@@ -67,4 +67,4 @@ int TextLineCount(std::string_view text)
     return lines;
 }
 
-} // namespace platform
+} // namespace colorlist

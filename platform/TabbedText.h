@@ -13,7 +13,7 @@
 class QPainter;
 class QPaintDevice;
 
-namespace platform {
+namespace colorlist {
 
 /// @brief The tab spacing of a font on a device, in the device's logical
 /// pixels: eight average character widths.
@@ -33,4 +33,4 @@ qreal DrawTabbedText(QPainter* painter, const QFont& font, const QPaintDevice* d
 /// one; an empty text is one line.
 int TextLineCount(std::string_view text);
 
-} // namespace platform
+} // namespace colorlist

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace colorlist {
 
 namespace {
 constexpr int16_t LineUp = 0;
@@ -108,4 +108,4 @@ void VScrollBar::SendLineScroll(int16_t request)
         triggerAction(SliderSingleStepAdd);
 }
 
-} // namespace platform
+} // namespace colorlist

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace colorlist {
 
 class WheelHook;
 
@@ -74,4 +74,4 @@ private:
     std::unique_ptr<WheelHook> hook_;
 };
 
-} // namespace platform
+} // namespace colorlist

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace platform {
+namespace colorlist {
 
 WheelHook::WheelHook(QObject* target, KXGRID::WheelWindow* window, OwnWheel ownWheel)
     : target_(target), window_(window), ownWheel_(ownWheel)
@@ -52,4 +52,4 @@ bool WheelHook::eventFilter(QObject* watched, QEvent* event)
     return result != 0;
 }
 
-} // namespace platform
+} // namespace colorlist

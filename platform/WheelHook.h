@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QPoint>
 
-namespace platform {
+namespace colorlist {
 
 /**
  * @brief The wheel hook of one widget: an event filter that hands every
@@ -56,4 +56,4 @@ private:
     OwnWheel ownWheel_;
 };
 
-} // namespace platform
+} // namespace colorlist

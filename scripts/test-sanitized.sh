@@ -19,3 +19,6 @@ export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_str
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The list and its widgets going in either order, as a client of the
+# installed package sees them, with the sanitizers in both.
+BUILD_DIR="$build" CLIENT_SANITIZE=1 bash scripts/system-tests/example-client.sh

@@ -25,8 +25,8 @@ int main(int argc, char** argv)
     const bool smoke = app.arguments().contains(QStringLiteral("--smoke"));
 
     QWidget window;
-    auto* picture = new platform::PictureBox;
-    auto* scroll = new platform::VScrollBar;
+    auto* picture = new colorlist::PictureBox;
+    auto* scroll = new colorlist::VScrollBar;
     auto* row = new QHBoxLayout(&window);
     row->setSpacing(1);
     row->addWidget(picture, 1);
@@ -34,13 +34,13 @@ int main(int argc, char** argv)
     window.resize(300, 160);
 
     std::vector<std::string> rows = {"Ceres|2.77", "Pluto|39.5", "Eris|67.7", "Makemake|45.8"};
-    platform::PagePrinter printer;
+    colorlist::PagePrinter printer;
     printer.SetFont(picture->font());
-    KXGRID::SetPrinter(&printer);
+    colorlist::KXGRID::SetPrinter(&printer);
 
     int32_t lastKeyDown = -1;
     {
-        ColorList list;
+        colorlist::ColorList list;
         list.ColsSeparator("|");
         list.SetObjects(*picture, *scroll);
         list.SetArray(rows);
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
         const int result = app.exec();
         list.List_MouseWheel(false);
         list.ScrollBar_MouseWheel(false);
-        KXGRID::SetPrinter(nullptr);
+        colorlist::KXGRID::SetPrinter(nullptr);
         if (smoke || result != 0)
             return result;
     }

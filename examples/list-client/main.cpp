@@ -24,7 +24,7 @@ std::vector<std::string> Planets()
             "Jupiter|5.2|4333", "Saturn|9.58|10759", "Uranus|19.2|30687", "Neptune|30.05|60190"};
 }
 
-void BuildStyle(ColorList& list)
+void BuildStyle(colorlist::ColorList& list)
 {
     // Two items per group, three columns on one line.
     list.CreateStyle(2, 3);

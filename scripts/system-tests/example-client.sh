@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the project into a temporary prefix, builds both examples against
-# the installed CMake package (they include only <colorlist/...> headers)
-# and runs their smoke checks offscreen.
+# Installs the project into a temporary prefix, builds both examples and the
+# lifetime check against the installed CMake package (they include only
+# <colorlist/...> headers) and runs them offscreen. CLIENT_SANITIZE=1 builds
+# them with the sanitizers, for an install of the sanitized build.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
@@ -16,12 +17,19 @@ if [[ -n "$extra" ]]; then
   exit 1
 fi
 
-for example in list-client designed-parts; do
-  cmake -S "examples/$example" -B "$tmp/$example" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/prefix" \
-    > "$tmp/$example-configure.log"
-  cmake --build "$tmp/$example" > "$tmp/$example-build.log" || { cat "$tmp/$example-build.log" >&2; exit 1; }
+flags=()
+if [[ "${CLIENT_SANITIZE:-0}" == 1 ]]; then
+  sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow"
+  flags=(-DCMAKE_CXX_FLAGS="$sanitize -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitize")
+fi
+for source in examples/list-client examples/designed-parts tests/package/lifetimes; do
+  name=${source##*/}
+  cmake -S "$source" -B "$tmp/$name" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/prefix" "${flags[@]}" \
+    > "$tmp/$name-configure.log" || { cat "$tmp/$name-configure.log" >&2; exit 1; }
+  cmake --build "$tmp/$name" > "$tmp/$name-build.log" || { cat "$tmp/$name-build.log" >&2; exit 1; }
 done
 QT_QPA_PLATFORM=offscreen "$tmp/list-client/colorlist-client" --smoke
 echo "example client: built against the installed package and received clicked(3, column) from a release on its fourth row"
 QT_QPA_PLATFORM=offscreen "$tmp/designed-parts/colorlist-designed-parts" --smoke
 echo "designed parts: built against the installed package; a wheel notch moved the highlight"
+QT_QPA_PLATFORM=offscreen "$tmp/lifetimes/colorlist-lifetimes"

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace {
 
 constexpr int DemoStyles = 7;
@@ -35,7 +37,7 @@ std::vector<std::string> Rows(int count)
 }
 
 // A picture box that tells whether the pixels were moved.
-class CountingPictureBox : public platform::PictureBox {
+class CountingPictureBox : public colorlist::PictureBox {
 public:
     using PictureBox::PictureBox;
     bool ScrollPicture(float dy) override
@@ -52,7 +54,7 @@ struct ShownList {
     explicit ShownList(int StyleIndex, QSize size) : rows(Rows(400))
     {
         picture = new CountingPictureBox(&host);
-        bar = new platform::VScrollBar(&host);
+        bar = new colorlist::VScrollBar(&host);
         host.resize(size.width() + 20, size.height());
         picture->setGeometry(0, 0, size.width(), size.height());
         bar->setGeometry(size.width() + 2, 0, 18, size.height());
@@ -93,7 +95,7 @@ struct ShownList {
 
     QWidget host;
     CountingPictureBox* picture;
-    platform::VScrollBar* bar;
+    colorlist::VScrollBar* bar;
     std::vector<std::string> rows;
     ColorList list;
 };

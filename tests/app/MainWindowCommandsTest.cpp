@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using apptest::ESC;
 using apptest::MainWindowFixture;
 using apptest::WhenShown;
@@ -36,7 +38,7 @@ std::string FirstRowPrinted(const fakes::FakePrinter& printer, size_t job)
     return {};
 }
 
-KXGRID::Color ImagePixel(const platform::PictureBox& box, int x, int y)
+KXGRID::Color ImagePixel(const colorlist::PictureBox& box, int x, int y)
 {
     const QImage& image = box.PersistentImage();
     const double ratio = image.devicePixelRatio();
@@ -294,7 +296,7 @@ TEST_F(PrintCommand, PdfFilesAreNamedToTheUserAndFailedJobsAreReported)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    platform::PagePrinter pdf(platform::PagePrinter::Output::PdfFiles);
+    colorlist::PagePrinter pdf(colorlist::PagePrinter::Output::PdfFiles);
     pdf.SetFont(form->Picture1->font());
     KXGRID::SetPrinter(&pdf);
 

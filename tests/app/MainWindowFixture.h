@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace apptest {
 
 inline const std::string ESC = "\x1b";

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using apptest::ESC;
 using apptest::MainWindowFixture;
 using apptest::WhenShown;
@@ -34,7 +36,7 @@ QColor PixelAt(const QImage& image, QPoint logical)
     return image.pixelColor(int(logical.x() * ratio), int(logical.y() * ratio));
 }
 
-KXGRID::Color ImagePixel(const platform::PictureBox& box, QPoint p)
+KXGRID::Color ImagePixel(const colorlist::PictureBox& box, QPoint p)
 {
     const QColor c = PixelAt(box.PersistentImage(), p);
     return KXGRID::Color(c.red() | (c.green() << 8) | (c.blue() << 16));

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using apptest::ESC;
 using apptest::MainWindowFixture;
 using apptest::WhenShown;
@@ -25,7 +27,7 @@ std::string SampleRow(int i)
            ESC + "КОЛОНКА_5" + ESC;
 }
 
-KXGRID::Color ImagePixel(const platform::PictureBox& box, int x, int y)
+KXGRID::Color ImagePixel(const colorlist::PictureBox& box, int x, int y)
 {
     const QImage& image = box.PersistentImage();
     const double ratio = image.devicePixelRatio();
@@ -85,8 +87,8 @@ TEST_F(MainWindowStartUp, ShowsItsControlsUnderTheirNamesWithPicturesAndToolTips
     EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_EQ(form->findChild<QLabel*>("Label1")->text(), "Стили");
     EXPECT_EQ(form->findChild<QComboBox*>("Combo1"), form->Combo1);
-    EXPECT_EQ(form->findChild<platform::PictureBox*>("Picture1"), form->Picture1);
-    EXPECT_EQ(form->findChild<platform::VScrollBar*>("VScroll1"), form->VScroll1);
+    EXPECT_EQ(form->findChild<colorlist::PictureBox*>("Picture1"), form->Picture1);
+    EXPECT_EQ(form->findChild<colorlist::VScrollBar*>("VScroll1"), form->VScroll1);
     const std::vector<std::pair<const char*, QString>> buttons = {
         {"Command1", "Новый стиль (Ctrl+N)"},     {"Command5", "Изменить текущий стиль (Ctrl+E)"},
         {"Command2", "Загрузить стиль (Ctrl+O)"}, {"Command3", "Сохранить стиль (Ctrl+S)"},

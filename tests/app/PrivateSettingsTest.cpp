@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace colorlist;
+
 namespace {
 
 const char* const ChildVariable = "COLORLIST_SETTINGS_CHILD";

@@ -20,10 +20,12 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using KXGRID::ColumnStyle;
 using KXGRID::ListStyle;
 
-namespace KXGRID {
+namespace colorlist::KXGRID {
 // A readable failure message: the counts, the colours and every column entry
 // that is not all zero.
 static void PrintTo(const ListStyle& s, std::ostream* os)
@@ -41,7 +43,7 @@ static void PrintTo(const ListStyle& s, std::ostream* os)
     }
     *os << '}';
 }
-} // namespace KXGRID
+} // namespace colorlist::KXGRID
 
 namespace {
 

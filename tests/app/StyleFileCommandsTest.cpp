@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using apptest::ESC;
 using apptest::MainWindowFixture;
 

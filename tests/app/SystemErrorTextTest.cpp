@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+using namespace colorlist;
+
 // Every cause a user meets reads as Russian words that fit after a colon:
 // lower-case first, no full stop, no Latin letters of the system's text.
 TEST(SystemErrorText, TheCausesAUserMeetsReadAsRussianHalfSentences)
@@ -24,7 +26,7 @@ TEST(SystemErrorText, TheCausesAUserMeetsReadAsRussianHalfSentences)
         {ENOTDIR, "не является папкой"},
         {ENAMETOOLONG, "длинное имя"},
         {EIO, "ввода-вывода"},
-        {platform::NotARegularFile, "не обычный файл"},
+        {colorlist::NotARegularFile, "не обычный файл"},
         {ENOMEM, "памяти"},
         {EFBIG, "слишком велик"},
         {ELOOP, "ссылок"},
@@ -46,6 +48,6 @@ TEST(SystemErrorText, TheCausesAUserMeetsReadAsRussianHalfSentences)
 TEST(SystemErrorText, DifferentCausesAreToldApart)
 {
     EXPECT_NE(SystemErrorText(ENOSPC), SystemErrorText(EACCES));
-    EXPECT_NE(SystemErrorText(EISDIR), SystemErrorText(platform::NotARegularFile));
+    EXPECT_NE(SystemErrorText(EISDIR), SystemErrorText(colorlist::NotARegularFile));
     EXPECT_NE(SystemErrorText(ENOENT), SystemErrorText(ENOTDIR));
 }

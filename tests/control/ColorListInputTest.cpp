@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace colorlist;
+
 using namespace listtest;
 using Log = std::vector<std::string>;
 

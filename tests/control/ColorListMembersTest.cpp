@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace colorlist;
+
 using namespace listtest;
 using KXGRID::StyleAt;
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace listtest {
 
 using KXGRID::Color;

@@ -7,6 +7,8 @@
 #include <climits>
 #include <sstream>
 
+using namespace colorlist;
+
 using namespace KXGRID;
 using fakes::FakeSurface;
 

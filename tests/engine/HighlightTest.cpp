@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace colorlist;
+
 using namespace KXGRID;
 using fakes::FakeScrollBar;
 using fakes::FakeSurface;

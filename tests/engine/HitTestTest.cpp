@@ -7,6 +7,8 @@
 #include <climits>
 #include <initializer_list>
 
+using namespace colorlist;
+
 using namespace KXGRID;
 using fakes::FakeSurface;
 

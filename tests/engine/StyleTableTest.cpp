@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+using namespace colorlist;
+
 using namespace KXGRID;
 
 class StyleTable : public ::testing::Test {

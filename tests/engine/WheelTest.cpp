@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using namespace KXGRID;
 using fakes::FakeScrollBar;
 using fakes::FakeSurface;

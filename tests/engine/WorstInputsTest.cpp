@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using namespace KXGRID;
 using fakes::FakePrinter;
 using fakes::FakeScrollBar;

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+using namespace colorlist;
+
 namespace {
 
 std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }

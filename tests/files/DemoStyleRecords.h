@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+using namespace colorlist;
+
 namespace DemoStyleRecords {
 
 inline constexpr int16_t Yes = KXGRID::True16;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace colorlist;
+
 namespace {
 
 using Encoding::Kind;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace {
 
 using Rows = std::vector<std::string>;

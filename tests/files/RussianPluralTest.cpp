@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace colorlist;
+
 // The three forms follow the last two digits; 11 to 14 take the many-form
 // whatever their last digit says.
 TEST(RussianPlural, CountsTakeTheFormTheirLastDigitsAsk)

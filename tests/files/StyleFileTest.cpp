@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

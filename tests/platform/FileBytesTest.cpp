@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace colorlist;
+
 namespace {
 
 std::string WriteFile(const QTemporaryDir& dir, const char* name, const std::string& bytes)
@@ -37,7 +39,7 @@ TEST(FileBytes, ReadsEveryByteOfSmallLargeAndEmptyFiles)
     QTemporaryDir dir;
     for (const size_t size : {size_t(0), size_t(1), size_t(70000), size_t(1) << 20, (size_t(3) << 20) + 17}) {
         const std::string expected = Pattern(size);
-        platform::FileBytes bytes;
+        colorlist::FileBytes bytes;
         ASSERT_EQ(bytes.Read(WriteFile(dir, "file.bin", expected)), std::nullopt) << size;
         EXPECT_EQ(bytes.View(), expected) << size;
     }
@@ -45,7 +47,7 @@ TEST(FileBytes, ReadsEveryByteOfSmallLargeAndEmptyFiles)
 
 TEST(FileBytes, FilesOfUnknownSizeAreReadToTheirEnd)
 {
-    platform::FileBytes bytes;
+    colorlist::FileBytes bytes;
     ASSERT_EQ(bytes.Read("/proc/self/status"), std::nullopt);
     EXPECT_NE(bytes.View().find("Name:"), std::string_view::npos);
 }
@@ -53,7 +55,7 @@ TEST(FileBytes, FilesOfUnknownSizeAreReadToTheirEnd)
 TEST(FileBytes, AFailedReadTellsWhyAndHoldsNothing)
 {
     QTemporaryDir dir;
-    platform::FileBytes bytes;
+    colorlist::FileBytes bytes;
     ASSERT_EQ(bytes.Read(WriteFile(dir, "before.txt", "held before")), std::nullopt);
     const auto missing = bytes.Read(dir.filePath(QStringLiteral("missing.txt")).toStdString());
     ASSERT_TRUE(missing.has_value());
@@ -67,11 +69,11 @@ TEST(FileBytes, MovingHandsTheBytesOver)
 {
     QTemporaryDir dir;
     const std::string expected = Pattern((size_t(1) << 20) + 5);
-    platform::FileBytes first;
+    colorlist::FileBytes first;
     ASSERT_EQ(first.Read(WriteFile(dir, "big.bin", expected)), std::nullopt);
-    platform::FileBytes second = std::move(first);
+    colorlist::FileBytes second = std::move(first);
     EXPECT_EQ(second.View(), expected);
-    platform::FileBytes third;
+    colorlist::FileBytes third;
     third = std::move(second);
     EXPECT_EQ(third.View(), expected);
 }
@@ -95,8 +97,8 @@ TEST(FileBytes, AReadStopsAtItsLimit)
     };
     for (const auto& c : cases) {
         const std::string content = Pattern(c.size);
-        platform::RegularFile file = platform::RegularFile::OpenForReading(WriteFile(dir, "limited.bin", content));
-        platform::FileBytes bytes;
+        colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(WriteFile(dir, "limited.bin", content));
+        colorlist::FileBytes bytes;
         ASSERT_EQ(bytes.ReadFrom(file, c.limit), 0) << c.size << " " << c.limit;
         EXPECT_EQ(bytes.View(), std::string_view(content).substr(0, c.limit)) << c.size << " " << c.limit;
     }
@@ -108,10 +110,10 @@ TEST(FileBytes, AHugeSparseFileIsReadOnlyUpToTheLimit)
     QTemporaryDir dir;
     const std::string path = WriteFile(dir, "huge.bin", "head");
     ASSERT_EQ(::truncate(path.c_str(), off_t(100) << 30), 0);
-    platform::RegularFile file = platform::RegularFile::OpenForReading(path);
+    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(path);
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Size(), int64_t(100) << 30);
-    platform::FileBytes bytes;
+    colorlist::FileBytes bytes;
     const size_t limit = size_t(32) << 20;
     ASSERT_EQ(bytes.ReadFrom(file, limit), 0);
     ASSERT_EQ(bytes.View().size(), limit);
@@ -121,9 +123,9 @@ TEST(FileBytes, AHugeSparseFileIsReadOnlyUpToTheLimit)
 
 TEST(FileBytes, SpecialFilesAreRefusedAndAClosedFileGivesItsError)
 {
-    platform::FileBytes bytes;
+    colorlist::FileBytes bytes;
     EXPECT_EQ(bytes.Read("/dev/zero"), std::optional<std::string>("not a regular file"));
-    platform::RegularFile missing = platform::RegularFile::OpenForReading("/nonexistent/x");
+    colorlist::RegularFile missing = colorlist::RegularFile::OpenForReading("/nonexistent/x");
     EXPECT_EQ(bytes.ReadFrom(missing), ENOENT);
     EXPECT_TRUE(bytes.View().empty());
 }
@@ -146,7 +148,7 @@ TEST(FileBytes, AFileLargerThanTheMemoryLeftGivesENOMEM)
     QTemporaryDir dir;
     const std::string path = WriteFile(dir, "large.bin", "x");
     ASSERT_EQ(::truncate(path.c_str(), off_t(8) << 30), 0);
-    platform::RegularFile file = platform::RegularFile::OpenForReading(path);
+    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(path);
     ASSERT_TRUE(file.IsOpen());
 
     rlimit saved {};
@@ -154,7 +156,7 @@ TEST(FileBytes, AFileLargerThanTheMemoryLeftGivesENOMEM)
     rlimit narrow = saved;
     narrow.rlim_cur = rlim_t(4) << 30; // far beyond this test's own needs, far below the file
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &narrow), 0);
-    platform::FileBytes bytes;
+    colorlist::FileBytes bytes;
     const int error = bytes.ReadFrom(file);
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &saved), 0);
 

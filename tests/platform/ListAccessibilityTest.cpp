@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 using colorlist::ColorListWidget;
 
 namespace {
@@ -24,7 +26,7 @@ std::vector<std::string>* CaughtEvents = nullptr;
 
 void CatchEvent(QAccessibleEvent* event)
 {
-    if (!CaughtEvents || !qobject_cast<platform::PictureBox*>(event->object()))
+    if (!CaughtEvents || !qobject_cast<colorlist::PictureBox*>(event->object()))
         return;
     std::string name;
     switch (event->type()) {
@@ -180,8 +182,8 @@ TEST_F(ListAccessibilityTest, HighlightAndScrollingAreAnnounced)
 TEST_F(ListAccessibilityTest, EitherSideMayGoFirst)
 {
     // The list goes first: the surface stays an empty list.
-    auto surface = std::make_unique<platform::PictureBox>();
-    auto bar = std::make_unique<platform::VScrollBar>();
+    auto surface = std::make_unique<colorlist::PictureBox>();
+    auto bar = std::make_unique<colorlist::VScrollBar>();
     std::vector<std::string> rows = {"a|1", "b|2"};
     {
         ColorList list;

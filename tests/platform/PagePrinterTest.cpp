@@ -16,7 +16,9 @@
 #include <optional>
 #include <string>
 
-using platform::PagePrinter;
+using namespace colorlist;
+
+using colorlist::PagePrinter;
 
 namespace {
 

@@ -12,7 +12,9 @@
 
 #include <cmath>
 
-using platform::PictureBox;
+using namespace colorlist;
+
+using colorlist::PictureBox;
 
 namespace {
 

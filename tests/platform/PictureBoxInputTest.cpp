@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
-using platform::PictureBox;
+using namespace colorlist;
+
+using colorlist::PictureBox;
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -46,18 +48,18 @@ TEST(KeyCodes, QtKeysBecomeWindowsVirtualKeys)
         {Qt::Key_Asterisk, {}, '8'},  {Qt::Key_Asterisk, Qt::KeypadModifier, 106},
         {Qt::Key_Adiaeresis, {}, 222}, {Qt::Key_Odiaeresis, {}, 192}, {Qt::Key_Udiaeresis, {}, 186},
         {Qt::Key_ssharp, {}, 219},    {Qt::Key_Eacute, {}, 'E'},   {Qt::Key_Ccedilla, {}, 'C'},
-        {0x0142 /* ł */, {}, 'L'},    {0x03BB /* λ */, {}, platform::VkPacket},
-        {Qt::Key_section, {}, platform::VkPacket}, {Qt::Key_VolumeUp, {}, 175},
+        {0x0142 /* ł */, {}, 'L'},    {0x03BB /* λ */, {}, colorlist::VkPacket},
+        {Qt::Key_section, {}, colorlist::VkPacket}, {Qt::Key_VolumeUp, {}, 175},
         {Qt::Key_MediaPlay, {}, 179}, {Qt::Key_Super_L, {}, 91}, {Qt::Key_AltGr, {}, 18},
-        {Qt::Key_Dead_Circumflex, {}, platform::VkNoName}, {Qt::Key_unknown, {}, platform::VkNoName},
-        {0, {}, platform::VkNoName},
+        {Qt::Key_Dead_Circumflex, {}, colorlist::VkNoName}, {Qt::Key_unknown, {}, colorlist::VkNoName},
+        {0, {}, colorlist::VkNoName},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::VirtualKeyCode(c.key, c.modifiers), c.code) << "Qt key 0x" << std::hex << c.key;
+        EXPECT_EQ(colorlist::VirtualKeyCode(c.key, c.modifiers), c.code) << "Qt key 0x" << std::hex << c.key;
     // A key of code 0 that types a character is that character's key.
-    EXPECT_EQ(platform::VirtualKeyCode(0, {}, QStringLiteral("ä")), 222);
-    EXPECT_EQ(platform::VirtualKeyCode(Qt::Key_unknown, {}, QStringLiteral("!")), '1');
-    EXPECT_EQ(platform::VirtualKeyCode(0, {}, QStringLiteral("\U0001F600")), platform::VkPacket);
+    EXPECT_EQ(colorlist::VirtualKeyCode(0, {}, QStringLiteral("ä")), 222);
+    EXPECT_EQ(colorlist::VirtualKeyCode(Qt::Key_unknown, {}, QStringLiteral("!")), '1');
+    EXPECT_EQ(colorlist::VirtualKeyCode(0, {}, QStringLiteral("\U0001F600")), colorlist::VkPacket);
 }
 
 TEST(KeyCodes, TypedCharacters)
@@ -76,7 +78,7 @@ TEST(KeyCodes, TypedCharacters)
         {0x0416, QStringLiteral("ж"), -1},          {Qt::Key_F1, QString(), -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::TypedCharCode(c.key, c.text), c.code) << c.text.toStdString();
+        EXPECT_EQ(colorlist::TypedCharCode(c.key, c.text), c.code) << c.text.toStdString();
 }
 
 TEST(InputState, ButtonsAndShiftAreSummed)
@@ -94,11 +96,11 @@ TEST(InputState, ButtonsAndShiftAreSummed)
         {Qt::BackButton, 0},
     };
     for (const auto& c : buttons)
-        EXPECT_EQ(platform::ButtonCode(c.buttons), c.code) << int(c.buttons);
+        EXPECT_EQ(colorlist::ButtonCode(c.buttons), c.code) << int(c.buttons);
 
-    EXPECT_EQ(platform::ShiftState(Qt::NoModifier), 0);
-    EXPECT_EQ(platform::ShiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
-    EXPECT_EQ(platform::ShiftState(Qt::ControlModifier | Qt::KeypadModifier), 2);
+    EXPECT_EQ(colorlist::ShiftState(Qt::NoModifier), 0);
+    EXPECT_EQ(colorlist::ShiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
+    EXPECT_EQ(colorlist::ShiftState(Qt::ControlModifier | Qt::KeypadModifier), 2);
 }
 
 // The surface's notifications with the presses among them.
@@ -248,8 +250,8 @@ protected:
         KXGRID::HighlightItem = -1;
         auto* layout = new QHBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        box = new platform::PictureBox;
-        bar = new platform::VScrollBar;
+        box = new colorlist::PictureBox;
+        bar = new colorlist::VScrollBar;
         layout->addWidget(box);
         layout->addWidget(bar);
         window.resize(420, 300);
@@ -293,8 +295,8 @@ protected:
     static constexpr KXGRID::Color Grid = 0xEEEEEE, Hdr = 0xDDDDDD, Sel = 0x00FFFF;
     const std::string Sep = "\x1b";
     QWidget window;
-    platform::PictureBox* box = nullptr;
-    platform::VScrollBar* bar = nullptr;
+    colorlist::PictureBox* box = nullptr;
+    colorlist::VScrollBar* bar = nullptr;
     std::vector<std::string> rows;
     std::vector<std::string> events;
     int E = 0;
@@ -436,8 +438,8 @@ TEST(ListLifetime, TheWidgetsMayGoFirst)
     list.Click = [&](int32_t, uint8_t) { ++clicks; };
     {
         QWidget window;
-        auto* box = new platform::PictureBox(&window);
-        auto* bar = new platform::VScrollBar(&window);
+        auto* box = new colorlist::PictureBox(&window);
+        auto* bar = new colorlist::VScrollBar(&window);
         box->resize(200, 100);
         list.ColsSeparator("|");
         list.SetObjects(*box, *bar);
@@ -463,8 +465,8 @@ TEST(ListLifetime, TheWidgetsMayGoFirst)
     EXPECT_EQ(list.TopItem(), 0);
 
     // Bound anew, it works again.
-    platform::PictureBox box;
-    platform::VScrollBar bar;
+    colorlist::PictureBox box;
+    colorlist::VScrollBar bar;
     box.resize(200, 100);
     list.SetObjects(box, bar);
     list.CurrentStyle(0);
@@ -478,8 +480,8 @@ TEST(ListLifetime, TheListMayGoFirst)
 {
     std::vector<std::string> rows = {"a|1", "b|2"};
     QWidget window;
-    auto* box = new platform::PictureBox(&window);
-    auto* bar = new platform::VScrollBar(&window);
+    auto* box = new colorlist::PictureBox(&window);
+    auto* bar = new colorlist::VScrollBar(&window);
     box->resize(200, 100);
     window.show();
     {

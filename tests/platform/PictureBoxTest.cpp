@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using platform::PictureBox;
+using namespace colorlist;
+
+using colorlist::PictureBox;
 using platform_test::PixelAt;
 
 namespace {

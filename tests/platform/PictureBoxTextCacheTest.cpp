@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
-using platform::PictureBox;
+using namespace colorlist;
+
+using colorlist::PictureBox;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace platform_test {
 
 // The colour at logical pixel (x, y) of an image, as 0xBBGGRR.

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace colorlist;
+
 namespace {
 
 // A temporary folder with the special files a user can pick: a FIFO with
@@ -78,17 +80,17 @@ TEST_F(SpecialFiles, OnlyOrdinaryFilesOpenForReadingAndNothingBlocks)
     } cases[] = {
         {Path("plain"), 0},
         {Path("link"), 0},
-        {Path("fifo"), platform::NotARegularFile},
-        {Path("socket"), platform::NotARegularFile},
-        {Path("zero.CTS"), platform::NotARegularFile},
-        {"/dev/null", platform::NotARegularFile},
+        {Path("fifo"), colorlist::NotARegularFile},
+        {Path("socket"), colorlist::NotARegularFile},
+        {Path("zero.CTS"), colorlist::NotARegularFile},
+        {"/dev/null", colorlist::NotARegularFile},
         {Path(""), EISDIR},
         {Path("missing"), ENOENT},
         {Path("plain") + "/inside", ENOTDIR},
         {Path(longName.c_str()), ENAMETOOLONG},
     };
     for (const auto& c : cases) {
-        const platform::RegularFile file = platform::RegularFile::OpenForReading(c.path);
+        const colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(c.path);
         EXPECT_EQ(file.Error(), c.error) << c.path;
         EXPECT_EQ(file.IsOpen(), c.error == 0) << c.path;
         EXPECT_EQ(file.Descriptor() >= 0, c.error == 0) << c.path;
@@ -97,10 +99,10 @@ TEST_F(SpecialFiles, OnlyOrdinaryFilesOpenForReadingAndNothingBlocks)
 
 TEST_F(SpecialFiles, AnOpenedFileKnowsItsSizeReadsBlockinglyAndMovesItsDescriptor)
 {
-    platform::RegularFile file = platform::RegularFile::OpenForReading(Path("plain"));
+    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(Path("plain"));
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Size(), 3);
-    platform::RegularFile moved = std::move(file);
+    colorlist::RegularFile moved = std::move(file);
     EXPECT_FALSE(file.IsOpen());
     ASSERT_TRUE(moved.IsOpen());
     char bytes[8] = {};
@@ -109,7 +111,7 @@ TEST_F(SpecialFiles, AnOpenedFileKnowsItsSizeReadsBlockinglyAndMovesItsDescripto
     EXPECT_EQ(moved.ReadUpTo(bytes, sizeof bytes), 0);
 
     const int descriptor = moved.Descriptor();
-    { platform::RegularFile gone = std::move(moved); }
+    { colorlist::RegularFile gone = std::move(moved); }
     EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1); // closed with its last owner
 }
 
@@ -117,19 +119,19 @@ TEST_F(SpecialFiles, ReplacingWritesExactlyTheBytesAndKeepsLinksAndPermissions)
 {
     Write("old", std::string(10000, 'x'));
     ASSERT_EQ(::chmod(Path("old").c_str(), 0640), 0);
-    ASSERT_EQ(platform::ReplaceFileContents(Path("old"), "new", 3), 0);
+    ASSERT_EQ(colorlist::ReplaceFileContents(Path("old"), "new", 3), 0);
     EXPECT_EQ(Contents("old"), "new");
     struct stat info {};
     ASSERT_EQ(::stat(Path("old").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 
-    ASSERT_EQ(platform::ReplaceFileContents(Path("link"), "via link", 8), 0);
+    ASSERT_EQ(colorlist::ReplaceFileContents(Path("link"), "via link", 8), 0);
     struct stat link {};
     ASSERT_EQ(::lstat(Path("link").c_str(), &link), 0);
     EXPECT_TRUE(S_ISLNK(link.st_mode));
     EXPECT_EQ(Contents("plain"), "via link");
 
-    ASSERT_EQ(platform::ReplaceFileContents(Path("fresh"), "", 0), 0);
+    ASSERT_EQ(colorlist::ReplaceFileContents(Path("fresh"), "", 0), 0);
     EXPECT_EQ(Contents("fresh"), "");
     EXPECT_FALSE(Names().join(QLatin1Char(' ')).contains(QLatin1String(".tmp")));
 }
@@ -143,10 +145,10 @@ TEST_F(SpecialFiles, ReplacingRefusesWhatIsNoOrdinaryFileAndLeavesEverythingAsIt
         std::string path;
         int error;
     } cases[] = {
-        {Path("fifo"), platform::NotARegularFile},
-        {Path("socket"), platform::NotARegularFile},
-        {Path("zero.CTS"), platform::NotARegularFile},
-        {"/dev/full", platform::NotARegularFile},
+        {Path("fifo"), colorlist::NotARegularFile},
+        {Path("socket"), colorlist::NotARegularFile},
+        {Path("zero.CTS"), colorlist::NotARegularFile},
+        {"/dev/full", colorlist::NotARegularFile},
         {Path(""), EISDIR},
         {Path("missing/x.CTS"), ENOENT},
         {Path("plain") + "/x.CTS", ENOTDIR},
@@ -154,8 +156,8 @@ TEST_F(SpecialFiles, ReplacingRefusesWhatIsNoOrdinaryFileAndLeavesEverythingAsIt
     };
     const QStringList before = Names();
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::CheckWritableTarget(c.path), c.error) << c.path;
-        EXPECT_EQ(platform::ReplaceFileContents(c.path, "data", 4), c.error) << c.path;
+        EXPECT_EQ(colorlist::CheckWritableTarget(c.path), c.error) << c.path;
+        EXPECT_EQ(colorlist::ReplaceFileContents(c.path, "data", 4), c.error) << c.path;
     }
     EXPECT_EQ(Names(), before);
     EXPECT_EQ(Contents("plain"), "abc");
@@ -175,7 +177,7 @@ TEST_F(SpecialFiles, AWriteProtectedFileIsNotReplaced)
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(100);
-        ::_exit(platform::ReplaceFileContents(path, "new", 3) == EACCES ? 0 : 1);
+        ::_exit(colorlist::ReplaceFileContents(path, "new", 3) == EACCES ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -9,7 +9,9 @@
 
 #include <memory>
 
-using platform::VScrollBar;
+using namespace colorlist;
+
+using colorlist::VScrollBar;
 
 namespace {
 

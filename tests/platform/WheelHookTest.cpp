@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-using platform::PictureBox;
-using platform::VScrollBar;
+using namespace colorlist;
+
+using colorlist::PictureBox;
+using colorlist::VScrollBar;
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -21,9 +23,9 @@ struct BarLog : KXGRID::ScrollBarEvents {
 
 TEST(WheelHook, DeltasBeyond16BitsAreClamped)
 {
-    EXPECT_EQ(platform::WheelHook::MessageDelta(-120), -120);
-    EXPECT_EQ(platform::WheelHook::MessageDelta(100000), 32767);
-    EXPECT_EQ(platform::WheelHook::MessageDelta(-100000), -32768);
+    EXPECT_EQ(colorlist::WheelHook::MessageDelta(-120), -120);
+    EXPECT_EQ(colorlist::WheelHook::MessageDelta(100000), 32767);
+    EXPECT_EQ(colorlist::WheelHook::MessageDelta(-100000), -32768);
 }
 
 TEST(WheelHook, HookedListGetsOneArrowKeyPerNotch)
@@ -137,7 +139,7 @@ TEST(WheelHook, FractionsOfANotchFromTouchpadsAndFineWheelsAddUp)
     }
     EXPECT_EQ(log.calls, Calls{"down 40 0"});
     EXPECT_EQ(bar.Value(), 51);
-    EXPECT_EQ(platform::WheelHook::AngleDelta(QPoint(0, 30), QPoint(0, 500)), 30) << "the angle first";
+    EXPECT_EQ(colorlist::WheelHook::AngleDelta(QPoint(0, 30), QPoint(0, 500)), 30) << "the angle first";
 
     KXGRID::UnhookList(box.hWnd());
     KXGRID::UnhookScroll(bar.hWnd());

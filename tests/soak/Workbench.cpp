@@ -42,6 +42,8 @@
 #include <iterator>
 #include <sstream>
 
+using namespace colorlist;
+
 namespace soak {
 
 namespace {

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 class Form2;
 class RowEdit;
 class QColorDialog;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace colorlist;
+
 namespace fakes {
 
 namespace {

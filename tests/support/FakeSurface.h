@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace colorlist;
+
 namespace fakes {
 
 inline constexpr int CharWidth = 7;
