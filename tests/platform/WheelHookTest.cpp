@@ -92,7 +92,7 @@ bool SendPixelWheel(QWidget* target, int pixelsY)
     return event.isAccepted();
 }
 
-// A mend of the design, which translated exactly one notch only.
+// Touchpads and fine wheels send fractions of a notch: they must add up.
 TEST(WheelHook, FractionsOfANotchFromTouchpadsAndFineWheelsAddUp)
 {
     PictureBox box;
