@@ -47,14 +47,25 @@ void Store(const uint8_t* data, size_t size)
     }
 }
 
+// FNV-1a over the input's bytes.
+uint64_t InputHash(const uint8_t* data, size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Store(data, size);
-    // Two marker bytes make the file a huge sparse one: rare, as such a read
-    // costs a thousand ordinary ones.
-    const bool huge = size >= 2 && data[0] == 0xA5 && data[1] == 0x5A;
+    // About one input in a thousand makes the file a huge sparse one, as
+    // such a read costs a thousand ordinary ones. Chosen by a hash of the
+    // whole input, not by marker bytes: the fuzzer learns marker bytes and
+    // soon sends little else, which slowed it twentyfold.
+    const bool huge = InputHash(data, size) % 1024 == 0;
     const size_t fileSize = huge ? StyleFile::LargestRecordBytes + 4096 : size;
     if (huge) FUZZ_CHECK(ftruncate(File(), off_t(fileSize)) == 0);
     const std::string path = "/proc/self/fd/" + std::to_string(File());
