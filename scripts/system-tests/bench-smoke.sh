@@ -21,13 +21,13 @@ QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$bin/bench_list" --check_floor 
   || { cat "$work/floor.txt"; echo "bench-smoke: the drawing floor differs from the list"; exit 1; }
 QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$bin/bench_list" "${once[@]}" \
   --benchmark_out="$work/list.json" > "$work/list.txt"
-"$bin/bench_rowfile" --lines=2000 "${once[@]}" --benchmark_out="$work/rowfile.json" > "$work/rowfile.txt"
-python3 bench/peers/csv_rows.py "$rowfile" --repetitions 1 > "$work/python_csv.json"
-"$bin/bench_rowfile_load" "$rowfile" > "$work/rss_ours.json"
-python3 bench/peers/csv_rows.py "$rowfile" --once > "$work/rss_python.json"
+"$bin/bench_rowfile" --rowfile="$rowfile" "${once[@]}" --benchmark_filter='^rowfile/parse_only/' \
+  --benchmark_out="$work/rowfile.json" > "$work/rowfile.txt"
+# One round of the row-file figures: each loader and floor once, the Python
+# peers, peak memory, a fresh process and the first load in the workbench.
+python3 bench/rowfile_rounds.py "$build" "$rowfile" --rounds 1 > "$work/rounds.json"
 python3 bench/table.py --gbench "$work/list.json" "$work/rowfile.json" \
-  --python-csv "$work/python_csv.json" --rss-ours "$work/rss_ours.json" \
-  --rss-python "$work/rss_python.json" > "$work/table.md"
+  --rowfile-rounds "$work/rounds.json" > "$work/table.md"
 
 # A benchmark that stopped with an error, or a figure that never came.
 if python3 - "$work/list.json" "$work/rowfile.json" <<'PY'
@@ -42,7 +42,9 @@ if grep -q '| missing |' "$work/table.md"; then
   echo "bench-smoke: some figures are missing"
   exit 1
 fi
-for rss in "$work/rss_ours.json" "$work/rss_python.json"; do
-  grep -q '"rows": 2000,' "$rss" || { echo "bench-smoke: $rss did not load 2000 rows"; exit 1; }
-done
+python3 - "$work/rounds.json" <<'PY' || { echo "bench-smoke: a row-file figure did not read all 2000 rows"; exit 1; }
+import json, sys
+medians = json.load(open(sys.argv[1]))["medians"]
+sys.exit(0 if medians["rows"] == 2000 and medians["python_rows"] == 2000 else 1)
+PY
 echo "bench-smoke: every benchmark ran once"
