@@ -547,10 +547,11 @@ private:
     bool KnownToBeWindows1251(size_t pieceBytes) const
     {
         if (fixed_) return *fixed_ == Encoding::Kind::Windows1251;
-        const uint64_t seen = consumed_ + pieceBytes;
-        const uint64_t left = sizeHint_ > seen ? sizeHint_ - seen : 0;
+        // This piece goes unsurveyed when the answer is yes, so its own bytes
+        // count among those that could still change the decision.
+        const uint64_t left = sizeHint_ > consumed_ ? sizeHint_ - consumed_ : 0;
         return Encoding::Decide(total_) == Encoding::Kind::Windows1251 && Encoding::DecidedWhatever(total_, left) &&
-               consumed_ < sizeHint_;
+               consumed_ + pieceBytes <= sizeHint_;
     }
 
     static void Survey(std::string_view piece, Chunk& chunk, bool encodingKnown)

@@ -144,6 +144,12 @@ TEST(RowFile, EncodingIsDecidedOnTheWholeFile)
          {std::string(20, 'x'), [] { std::string t; for (int i = 0; i < 200; ++i) t += "ж"; return t; }(),
           "\uFFFD\uFFFD(\"\uFFFDq\""},
          Kind::Utf8, 3},
+        // Read in small pieces, the first one holds nothing but the stray
+        // byte: what follows must still be weighed before the rest is taken
+        // for Windows-1251.
+        {"a stray byte first, then long UTF-8",
+         "\x80\r\n" + [] { std::string t; for (int i = 0; i < 100; ++i) t += "ж"; return t; }(),
+         {"\uFFFD", [] { std::string t; for (int i = 0; i < 100; ++i) t += "ж"; return t; }()}, Kind::Utf8, 1},
         {"stray byte inside a quoted UTF-8 item", "\xEF\xBB\xBF\"a\xFE\r\nb\",c", {"a\uFFFD b", "c"}, Kind::Utf8, 1},
         {"pure ASCII reads the same either way", "plain,text\r\n", {"plain", "text"}, Kind::Windows1251, 0},
     };
