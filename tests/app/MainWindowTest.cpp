@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -128,6 +129,30 @@ TEST_F(MainWindowStartUp, ExposesTheShownRowsAndNamedButtonsToAssistiveTechnolog
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Новый стиль"));
     EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("Новый стиль (Ctrl+N)"));
+}
+
+// The window's own message box (every load, save and print message goes
+// through it) shows a file name that looks like markup as it is, so the
+// reason after it stays visible.
+TEST_F(MainWindowStartUp, ItsMessageBoxShowsAFileNameLiterally)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("<b>ok<!--.CTS"));
+    Form1 own; // with the message box it shows to the user
+    own.AskFileName = [&](int16_t) { return name; };
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    WhenShown<QMessageBox> box([&](QMessageBox& b) {
+        format = b.textFormat();
+        text = b.text();
+        b.accept();
+    });
+    own.Command2_Click();
+    ASSERT_TRUE(box.ran());
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_NE(text.indexOf(QStringLiteral("<b>ok<!--.CTS")), -1) << text.toStdString();
+    EXPECT_NE(text.indexOf(QStringLiteral("не загружен")), -1) << text.toStdString();
 }
 
 using MainWindowInput = MainWindowFixture;
