@@ -2,7 +2,7 @@
 // layout of its windows.
 #pragma once
 
-#include "platform/ListFont.h"
+#include "colorlist/platform/ListFont.h"
 
 #include <QFont>
 #include <QString>

@@ -7,10 +7,10 @@
 #include "ButtonPictures.h"
 #include "ElidingComboBox.h"
 #include "OpenDlg.h"
-#include "platform/ListAccessibility.h"
-#include "platform/PagePrinter.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
+#include "colorlist/widget/ListAccessibility.h"
+#include "colorlist/platform/PagePrinter.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -4,7 +4,7 @@
 // buttons down the right edge.
 #pragma once
 
-#include "control/ColorList.h"
+#include "colorlist/control/ColorList.h"
 
 #include <QComboBox>
 #include <QKeySequence>

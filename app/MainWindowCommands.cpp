@@ -6,9 +6,9 @@
 #include "PrintAnswer.h"
 #include "RowEditDialog.h"
 #include "StyleDialog.h"
-#include "platform/PagePrinter.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
+#include "colorlist/platform/PagePrinter.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QDir>
 #include <QInputDialog>

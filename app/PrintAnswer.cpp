@@ -1,6 +1,6 @@
 #include "PrintAnswer.h"
 
-#include "engine/Rounding.h"
+#include "colorlist/engine/Rounding.h"
 
 #include <algorithm>
 #include <charconv>

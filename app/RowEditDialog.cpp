@@ -2,7 +2,7 @@
 
 #include "AppInfo.h"
 #include "DialogFont.h"
-#include "engine/Rows.h"
+#include "colorlist/engine/Rows.h"
 
 #include <QKeyEvent>
 #include <QLabel>

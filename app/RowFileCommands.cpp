@@ -3,11 +3,11 @@
 // leaves the rows the list shows as they were and tells the user why.
 #include "MainWindow.h"
 
-#include "app/QuotedFileName.h"
-#include "app/SystemErrorText.h"
-#include "files/RowFile.h"
-#include "files/RussianPlural.h"
-#include "platform/RegularFile.h"
+#include "QuotedFileName.h"
+#include "SystemErrorText.h"
+#include "colorlist/files/RowFile.h"
+#include "colorlist/files/RussianPlural.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QThread>

@@ -3,9 +3,9 @@
 #include "AppInfo.h"
 #include "ColorDlg.h"
 #include "DialogFont.h"
-#include "engine/Numbers.h"
-#include "engine/Rounding.h"
-#include "files/Cp1251.h"
+#include "colorlist/engine/Numbers.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // user commits with Command8.
 #pragma once
 
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <QDialog>
 

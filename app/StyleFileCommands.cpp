@@ -11,15 +11,15 @@
 // Russian, as one sentence.
 #include "MainWindow.h"
 
-#include "app/QuotedFileName.h"
-#include "app/SystemErrorText.h"
-#include "files/RussianPlural.h"
-#include "files/StyleFile.h"
-#include "files/StyleReport.h"
-#include "platform/FileBytes.h"
-#include "platform/PictureBox.h"
-#include "platform/RegularFile.h"
-#include "platform/VScrollBar.h"
+#include "QuotedFileName.h"
+#include "SystemErrorText.h"
+#include "colorlist/files/RussianPlural.h"
+#include "colorlist/files/StyleFile.h"
+#include "colorlist/files/StyleReport.h"
+#include "FileBytes.h"
+#include "colorlist/platform/PictureBox.h"
+#include "RegularFile.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "app/SystemErrorText.h"
+#include "SystemErrorText.h"
 
-#include "platform/RegularFile.h"
+#include "RegularFile.h"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 // and the sample rows and shows the list.
 #include "ButtonPictures.h"
 #include "MainWindow.h"
-#include "platform/PrivateSettings.h"
+#include "PrivateSettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,10 +1,10 @@
 #include "DrawingFloor.h"
 
-#include "engine/Drawing.h"
-#include "engine/Rounding.h"
-#include "engine/Style.h"
-#include "platform/Colors.h"
-#include "platform/TabbedText.h"
+#include "colorlist/engine/Drawing.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Style.h"
+#include "colorlist/platform/Colors.h"
+#include "colorlist/platform/TabbedText.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 // QStaticText per text, all through one painter.
 #pragma once
 
-#include "platform/PictureBox.h"
+#include "colorlist/platform/PictureBox.h"
 
 #include <QColor>
 #include <QFont>

@@ -5,7 +5,7 @@
 #include "ListBenchmarks.h"
 
 #include "app/MainWindow.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

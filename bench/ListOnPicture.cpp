@@ -1,8 +1,8 @@
 #include "ListOnPicture.h"
 
 #include "SampleRows.h"
-#include "engine/Rounding.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Style.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,9 +4,9 @@
 // take.
 #pragma once
 
-#include "control/ColorList.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
+#include "colorlist/control/ColorList.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QSize>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "ListViewPeer.h"
 
-#include "engine/Numbers.h"
-#include "engine/Rows.h"
-#include "engine/Style.h"
-#include "platform/Colors.h"
-#include "platform/TabbedText.h"
+#include "colorlist/engine/Numbers.h"
+#include "colorlist/engine/Rows.h"
+#include "colorlist/engine/Style.h"
+#include "colorlist/platform/Colors.h"
+#include "colorlist/platform/TabbedText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

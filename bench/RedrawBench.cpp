@@ -12,7 +12,7 @@
 #include "SampleRows.h"
 #include "TableViewPeer.h"
 
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "BenchArgs.h"
 #include "RowFileCache.h"
 #include "RowFileSource.h"
-#include "files/RowFile.h"
+#include "colorlist/files/RowFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "RowFileCache.h"
 
 #include "SampleRows.h"
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 //
 //   bench_rowfile_first_load PATH
 #include "app/MainWindow.h"
-#include "platform/PictureBox.h"
+#include "colorlist/platform/PictureBox.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 // any offset.
 #pragma once
 
-#include "files/RowFile.h"
-#include "platform/RegularFile.h"
+#include "colorlist/files/RowFile.h"
+#include "app/RegularFile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "ListViewPeer.h"
 #include "SampleRows.h"
 
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <QScrollBar>
 #include <benchmark/benchmark.h>

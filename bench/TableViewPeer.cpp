@@ -1,8 +1,8 @@
 #include "TableViewPeer.h"
 
-#include "engine/Numbers.h"
-#include "engine/Rows.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Numbers.h"
+#include "colorlist/engine/Rows.h"
+#include "colorlist/engine/Style.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -6,24 +6,25 @@ include(CMakePackageConfigHelpers)
 set_target_properties(colorlist_engine PROPERTIES EXPORT_NAME Engine OUTPUT_NAME colorlist-engine)
 set_target_properties(colorlist_control PROPERTIES EXPORT_NAME Control OUTPUT_NAME colorlist-control)
 set_target_properties(colorlist_platform PROPERTIES EXPORT_NAME Platform OUTPUT_NAME colorlist-platform)
+set_target_properties(colorlist_widget PROPERTIES EXPORT_NAME Widget OUTPUT_NAME colorlist-widget)
 set_target_properties(colorlist_files PROPERTIES EXPORT_NAME Files OUTPUT_NAME colorlist-files)
 
 # The one target a client links: the list widget, the control, the engine,
 # the Qt surface, scroll bar and printer, and the style and row files.
 add_library(colorlist_component INTERFACE)
 set_target_properties(colorlist_component PROPERTIES EXPORT_NAME ColorList)
-target_link_libraries(colorlist_component INTERFACE colorlist_control colorlist_platform colorlist_files)
+target_link_libraries(colorlist_component INTERFACE colorlist_widget colorlist_control colorlist_platform colorlist_files)
 add_library(ColorList::ColorList ALIAS colorlist_component)
 
 install(TARGETS colorlist-workbench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT workbench)
-install(TARGETS colorlist_engine colorlist_control colorlist_platform colorlist_files colorlist_component
+install(TARGETS colorlist_engine colorlist_control colorlist_platform colorlist_widget colorlist_files colorlist_component
   EXPORT ColorListTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # Everything under one folder of its own, so that a client's own engine/ or
 # platform/ headers cannot be mistaken for the component's: the include root
 # is the include folder itself and every include names colorlist/.
-foreach(dir engine control platform files)
+foreach(dir engine control platform widget files)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/colorlist/${dir}
     FILES_MATCHING PATTERN "*.h")
 endforeach()

@@ -1,6 +1,6 @@
-#include "ColorList.h"
+#include "colorlist/control/ColorList.h"
 
-#include "../engine/ShownText.h"
+#include "colorlist/engine/ShownText.h"
 
 #include <algorithm>
 #include <charconv>

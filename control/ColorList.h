@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "../engine/KXGRID.h"
+#include "colorlist/engine/KXGRID.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "Drawing.h"
+#include "colorlist/engine/Drawing.h"
 
-#include "Numbers.h"
-#include "Rounding.h"
-#include "Rows.h"
-#include "Style.h"
+#include "colorlist/engine/Numbers.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Rows.h"
+#include "colorlist/engine/Style.h"
 
 #include <algorithm>
 #include <array>

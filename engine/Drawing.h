@@ -2,7 +2,7 @@
 /// Drawing a list on a picture surface.
 #pragma once
 
-#include "Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
-#include "Highlight.h"
+#include "colorlist/engine/Highlight.h"
 
-#include "Drawing.h"
-#include "HitTest.h"
-#include "Rounding.h"
-#include "Rows.h"
-#include "Style.h"
+#include "colorlist/engine/Drawing.h"
+#include "colorlist/engine/HitTest.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Rows.h"
+#include "colorlist/engine/Style.h"
 
 #include <algorithm>
 #include <climits>

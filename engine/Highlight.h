@@ -2,7 +2,7 @@
 /// The highlighted item: following the pointer and the arrow keys.
 #pragma once
 
-#include "Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "HitTest.h"
+#include "colorlist/engine/HitTest.h"
 
-#include "Rounding.h"
-#include "Style.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Style.h"
 
 #include <cstddef>
 

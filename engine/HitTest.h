@@ -2,7 +2,7 @@
 /// Which item, column or column boundary lies under a point of the surface.
 #pragma once
 
-#include "Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,16 +3,16 @@
 /// highlight, printing and the wheel hook. Free procedures over module state.
 #pragma once
 
-#include "Drawing.h"
-#include "HitTest.h"
-#include "Highlight.h"
-#include "Numbers.h"
-#include "Printing.h"
-#include "Rounding.h"
-#include "Rows.h"
-#include "Style.h"
-#include "Surface.h"
-#include "Wheel.h"
+#include "colorlist/engine/Drawing.h"
+#include "colorlist/engine/HitTest.h"
+#include "colorlist/engine/Highlight.h"
+#include "colorlist/engine/Numbers.h"
+#include "colorlist/engine/Printing.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Rows.h"
+#include "colorlist/engine/Style.h"
+#include "colorlist/engine/Surface.h"
+#include "colorlist/engine/Wheel.h"
 
 /**
  * @namespace colorlist

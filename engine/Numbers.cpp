@@ -1,6 +1,6 @@
-#include "Numbers.h"
+#include "colorlist/engine/Numbers.h"
 
-#include "Rounding.h"
+#include "colorlist/engine/Rounding.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Printing.h"
+#include "colorlist/engine/Printing.h"
 
-#include "Drawing.h"
-#include "Rounding.h"
-#include "Rows.h"
-#include "Style.h"
+#include "colorlist/engine/Drawing.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Rows.h"
+#include "colorlist/engine/Style.h"
 
 #include <algorithm>
 #include <limits>

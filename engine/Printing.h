@@ -2,7 +2,7 @@
 /// Printing the list page by page on the printer, in twips.
 #pragma once
 
-#include "Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Rounding.h"
+#include "colorlist/engine/Rounding.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Rows.h"
+#include "colorlist/engine/Rows.h"
 
 namespace colorlist::KXGRID {
 

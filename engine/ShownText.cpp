@@ -1,8 +1,8 @@
-#include "ShownText.h"
+#include "colorlist/engine/ShownText.h"
 
-#include "Numbers.h"
-#include "Rows.h"
-#include "Style.h"
+#include "colorlist/engine/Numbers.h"
+#include "colorlist/engine/Rows.h"
+#include "colorlist/engine/Style.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 /// shared by all list controls. The table only grows, so indices stay valid.
 #pragma once
 
-#include "Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Wheel.h"
+#include "colorlist/engine/Wheel.h"
 
-#include "Highlight.h"
+#include "colorlist/engine/Highlight.h"
 
 namespace colorlist::KXGRID {
 

@@ -4,7 +4,7 @@
 /// line scrolls.
 #pragma once
 
-#include "Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <cstdint>
 

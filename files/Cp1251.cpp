@@ -1,6 +1,6 @@
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
-#include "files/Utf8.h"
+#include "colorlist/files/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "files/Encoding.h"
+#include "colorlist/files/Encoding.h"
 
-#include "files/Cp1251.h"
-#include "files/Utf8.h"
+#include "colorlist/files/Cp1251.h"
+#include "colorlist/files/Utf8.h"
 
 #include <bitset>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "files/RowFile.h"
+#include "colorlist/files/RowFile.h"
 
-#include "files/Cp1251.h"
-#include "files/RowFileWorkers.h"
-#include "files/Utf8.h"
+#include "colorlist/files/Cp1251.h"
+#include "colorlist/files/RowFileWorkers.h"
+#include "colorlist/files/Utf8.h"
 
 #include <algorithm>
 #include <atomic>

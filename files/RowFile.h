@@ -4,7 +4,7 @@
 /// beside its rows.
 #pragma once
 
-#include "files/Encoding.h"
+#include "colorlist/files/Encoding.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "files/RowFileWorkers.h"
+#include "colorlist/files/RowFileWorkers.h"
 
 namespace colorlist::RowFile {
 

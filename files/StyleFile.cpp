@@ -1,7 +1,7 @@
-#include "files/StyleFile.h"
+#include "colorlist/files/StyleFile.h"
 
-#include "files/Cp1251.h"
-#include "files/RussianPlural.h"
+#include "colorlist/files/Cp1251.h"
+#include "colorlist/files/RussianPlural.h"
 
 #include <limits>
 

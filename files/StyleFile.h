@@ -4,7 +4,7 @@
 /// ColsCount first and GridLineStep last.
 #pragma once
 
-#include "../engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "files/StyleReport.h"
+#include "colorlist/files/StyleReport.h"
 
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <array>
 #include <string>

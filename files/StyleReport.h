@@ -2,7 +2,7 @@
 /// The text report of a style: labelled Russian lines, CR LF, Windows-1251.
 #pragma once
 
-#include "../engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "files/Utf8.h"
+#include "colorlist/files/Utf8.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // holds it, else one "?" that is counted. An invalid byte is one "?" too.
 // Every code-page character must come back from the way back unchanged.
 #include "FuzzCheck.h"
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // three whole-number forms show one and the same 32-bit value, so each must
 // read back to what the others show; the decimal form is a plain number.
 #include "FuzzCheck.h"
-#include "engine/Numbers.h"
+#include "colorlist/engine/Numbers.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,10 +4,10 @@
 // of its own, and so must its reading in pieces, with buffers and chunks as
 // small as one item and of a size the input picks.
 #include "FuzzCheck.h"
-#include "files/Cp1251.h"
-#include "files/Encoding.h"
-#include "files/RowFile.h"
-#include "files/Utf8.h"
+#include "colorlist/files/Cp1251.h"
+#include "colorlist/files/Encoding.h"
+#include "colorlist/files/RowFile.h"
+#include "colorlist/files/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>

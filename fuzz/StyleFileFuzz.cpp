@@ -2,7 +2,7 @@
 // bounds, and a record it accepts must write back to exactly the bytes it
 // came from (texts go 1251 -> UTF-8 -> 1251, which loses nothing).
 #include "FuzzCheck.h"
-#include "files/StyleFile.h"
+#include "colorlist/files/StyleFile.h"
 
 #include <cstddef>
 #include <cstdint>

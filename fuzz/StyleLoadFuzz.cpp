@@ -6,9 +6,9 @@
 // came from. Now and then the file goes on, sparse, far past the longest
 // record: the read stops at the record's limit.
 #include "FuzzCheck.h"
-#include "files/StyleFile.h"
-#include "platform/FileBytes.h"
-#include "platform/RegularFile.h"
+#include "colorlist/files/StyleFile.h"
+#include "app/FileBytes.h"
+#include "app/RegularFile.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 // CR LF, numbers signed decimal, truth words, type names. The bytes are the
 // report in Windows-1251 with every character the code page lacks counted.
 #include "FuzzCheck.h"
-#include "files/Cp1251.h"
-#include "files/StyleReport.h"
+#include "colorlist/files/Cp1251.h"
+#include "colorlist/files/StyleReport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

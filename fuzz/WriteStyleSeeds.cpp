@@ -1,7 +1,7 @@
 // Writes the demo styles 0, 2 and 4 as style files into the directory given,
 // as seeds for the style file fuzz target.
 #include "DemoStyleRecords.h"
-#include "files/StyleFile.h"
+#include "colorlist/files/StyleFile.h"
 
 #include <cstdio>
 #include <fstream>

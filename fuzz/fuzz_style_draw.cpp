@@ -13,9 +13,9 @@
 // A style record is about 5.4 kB: a fuzzer rarely grows one by chance, so the
 // seed corpus carries a few.
 
-#include "control/ColorList.h"
-#include "engine/KXGRID.h"
-#include "files/StyleFile.h"
+#include "colorlist/control/ColorList.h"
+#include "colorlist/engine/KXGRID.h"
+#include "colorlist/files/StyleFile.h"
 #include "tests/support/FakeSurface.h"
 
 #include <algorithm>

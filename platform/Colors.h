@@ -2,7 +2,7 @@
 /// Converts the engine's 0xBBGGRR colours into Qt colours.
 #pragma once
 
-#include "../engine/Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <QColor>
 

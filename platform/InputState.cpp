@@ -1,4 +1,4 @@
-#include "InputState.h"
+#include "colorlist/platform/InputState.h"
 
 namespace colorlist {
 

@@ -1,4 +1,4 @@
-#include "KeyCodes.h"
+#include "colorlist/platform/KeyCodes.h"
 
 #include <QChar>
 

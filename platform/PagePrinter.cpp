@@ -1,10 +1,10 @@
-#include "PagePrinter.h"
+#include "colorlist/platform/PagePrinter.h"
 
-#include "Colors.h"
-#include "TabbedText.h"
+#include "colorlist/platform/Colors.h"
+#include "colorlist/platform/TabbedText.h"
 
-#include "ListFont.h"
-#include "engine/Rounding.h"
+#include "colorlist/platform/ListFont.h"
+#include "colorlist/engine/Rounding.h"
 
 #include <QDateTime>
 #include <QDir>

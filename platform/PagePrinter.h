@@ -3,7 +3,7 @@
 /// QPainter, in twips.
 #pragma once
 
-#include "../engine/Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <QFont>
 #include <QPainter>

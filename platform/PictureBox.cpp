@@ -1,14 +1,14 @@
-#include "PictureBox.h"
+#include "colorlist/platform/PictureBox.h"
 
-#include "Colors.h"
-#include "InputState.h"
-#include "KeyCodes.h"
-#include "TabbedText.h"
-#include "WheelHook.h"
+#include "colorlist/platform/Colors.h"
+#include "colorlist/platform/InputState.h"
+#include "colorlist/platform/KeyCodes.h"
+#include "colorlist/platform/TabbedText.h"
+#include "colorlist/platform/WheelHook.h"
 
-#include "ListFont.h"
-#include "engine/Rounding.h"
-#include "engine/Wheel.h"
+#include "colorlist/platform/ListFont.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Wheel.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

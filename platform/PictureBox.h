@@ -3,7 +3,7 @@
 /// hook's WheelWindow on a QWidget.
 #pragma once
 
-#include "../engine/Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "TabbedText.h"
+#include "colorlist/platform/TabbedText.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
-#include "VScrollBar.h"
+#include "colorlist/platform/VScrollBar.h"
 
-#include "WheelHook.h"
+#include "colorlist/platform/WheelHook.h"
 
-#include "engine/Wheel.h"
+#include "colorlist/engine/Wheel.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 /// wheel hook's WheelWindow on a QScrollBar.
 #pragma once
 
-#include "../engine/Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <QScrollBar>
 

@@ -1,6 +1,6 @@
-#include "WheelHook.h"
+#include "colorlist/platform/WheelHook.h"
 
-#include "engine/Wheel.h"
+#include "colorlist/engine/Wheel.h"
 
 #include <QEvent>
 #include <QWheelEvent>

@@ -3,7 +3,7 @@
 /// wheel procedure.
 #pragma once
 
-#include "../engine/Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,6 +1,6 @@
 # Fails when a file of engine/, control/ or files/ includes anything but the
 # C++ standard library and the project's own headers, or when any file of
-# the component (those three and platform/) includes the workbench: the
+# the component (those three, platform/ and widget/) includes the workbench: the
 # component is installed and used without app/.
 file(GLOB_RECURSE sources ${ROOT}/engine/* ${ROOT}/control/* ${ROOT}/files/*)
 set(bad "")
@@ -14,7 +14,7 @@ foreach(f ${sources})
   endforeach()
 endforeach()
 
-file(GLOB_RECURSE component ${ROOT}/engine/* ${ROOT}/control/* ${ROOT}/files/* ${ROOT}/platform/*)
+file(GLOB_RECURSE component ${ROOT}/engine/* ${ROOT}/control/* ${ROOT}/files/* ${ROOT}/platform/* ${ROOT}/widget/*)
 foreach(f ${component})
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(l ${lines})

@@ -2,7 +2,7 @@
 // platform theme, so that no native dialog can appear and hang a test. What
 // Qt's dialogs remember goes to a temporary folder, as in the workbench, so a
 // test run leaves nothing in the user's configuration folder.
-#include "platform/PrivateSettings.h"
+#include "app/PrivateSettings.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

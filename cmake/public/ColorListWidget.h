@@ -2,4 +2,4 @@
 // needs for the list widget.
 #pragma once
 
-#include "platform/ColorListWidget.h"
+#include "colorlist/widget/ColorListWidget.h"

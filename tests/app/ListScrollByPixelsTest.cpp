@@ -3,11 +3,11 @@
 // the one a full redraw gives, in every demo style, down and up, at both
 // page edges, with the highlight band on the page.
 #include "app/MainWindow.h"
-#include "control/ColorList.h"
-#include "engine/Rounding.h"
-#include "engine/Style.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
+#include "colorlist/control/ColorList.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Style.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

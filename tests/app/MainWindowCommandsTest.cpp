@@ -6,7 +6,7 @@
 #include "app/PrintAnswer.h"
 #include "app/RowEditDialog.h"
 #include "app/StyleDialog.h"
-#include "platform/PagePrinter.h"
+#include "colorlist/platform/PagePrinter.h"
 #include "tests/support/FakeSurface.h"
 
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/MainWindow.h"
-#include "engine/KXGRID.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
+#include "colorlist/engine/KXGRID.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QApplication>
 #include <QDialog>

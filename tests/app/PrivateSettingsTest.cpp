@@ -4,7 +4,7 @@
 // HOME and XDG_CONFIG_HOME and looks at what is left after it has ended.
 #include "app/ColorDlg.h"
 #include "app/OpenDlg.h"
-#include "platform/PrivateSettings.h"
+#include "app/PrivateSettings.h"
 #include "ModalDriver.h"
 
 #include <QColorDialog>

@@ -2,7 +2,7 @@
 // user is told about, and failures that leave the rows as they were.
 #include "MainWindowFixture.h"
 
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <QFile>
 #include <QTemporaryDir>

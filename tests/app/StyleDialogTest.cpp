@@ -1,7 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/ColorDlg.h"
 #include "app/StyleDialog.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 #include "ModalDriver.h"
 
 #include <QCheckBox>

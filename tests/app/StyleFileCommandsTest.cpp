@@ -5,9 +5,9 @@
 #include "MainWindowFixture.h"
 
 #include "app/RowEditDialog.h"
-#include "files/Cp1251.h"
-#include "files/RussianPlural.h"
-#include "files/StyleFile.h"
+#include "colorlist/files/Cp1251.h"
+#include "colorlist/files/RussianPlural.h"
+#include "colorlist/files/StyleFile.h"
 #include "tests/support/FakeSurface.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/SystemErrorText.h"
 
-#include "platform/RegularFile.h"
+#include "app/RegularFile.h"
 
 #include <gtest/gtest.h>
 

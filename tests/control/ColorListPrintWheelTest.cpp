@@ -1,6 +1,6 @@
 #include "ListFixture.h"
 
-#include "engine/KXGRID.h"
+#include "colorlist/engine/KXGRID.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // list: separator, objects, rows, styles, current style, Start.
 #pragma once
 
-#include "control/ColorList.h"
+#include "colorlist/control/ColorList.h"
 #include "tests/support/FakeSurface.h"
 
 #include <gtest/gtest.h>

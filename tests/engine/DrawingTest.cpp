@@ -1,5 +1,5 @@
-#include "engine/Drawing.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Drawing.h"
+#include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/HitTest.h"
-#include "engine/Style.h"
+#include "colorlist/engine/HitTest.h"
+#include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
 
 #include <gtest/gtest.h>

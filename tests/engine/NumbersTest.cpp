@@ -1,4 +1,4 @@
-#include "engine/Numbers.h"
+#include "colorlist/engine/Numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/Drawing.h"
-#include "engine/Printing.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Drawing.h"
+#include "colorlist/engine/Printing.h"
+#include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
 
 #include <gtest/gtest.h>

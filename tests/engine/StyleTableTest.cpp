@@ -1,4 +1,4 @@
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <gtest/gtest.h>
 

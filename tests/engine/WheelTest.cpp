@@ -1,4 +1,4 @@
-#include "engine/Wheel.h"
+#include "colorlist/engine/Wheel.h"
 #include "tests/support/FakeSurface.h"
 
 #include <gtest/gtest.h>

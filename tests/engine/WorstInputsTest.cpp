@@ -3,11 +3,11 @@
 // scroll values and points at the limits of 32 bits. Each test pins what is
 // defined there; everything also runs under the sanitizers.
 
-#include "engine/Drawing.h"
-#include "engine/Highlight.h"
-#include "engine/HitTest.h"
-#include "engine/Printing.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Drawing.h"
+#include "colorlist/engine/Highlight.h"
+#include "colorlist/engine/HitTest.h"
+#include "colorlist/engine/Printing.h"
+#include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // without the application or the shared style table.
 #pragma once
 
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 
 #include <string>
 #include <utility>

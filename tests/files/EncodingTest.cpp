@@ -1,6 +1,6 @@
-#include "files/Encoding.h"
+#include "colorlist/files/Encoding.h"
 
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <gtest/gtest.h>
 

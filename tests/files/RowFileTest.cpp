@@ -1,6 +1,6 @@
-#include "files/RowFile.h"
+#include "colorlist/files/RowFile.h"
 
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <gtest/gtest.h>
 

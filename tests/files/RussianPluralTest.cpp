@@ -1,4 +1,4 @@
-#include "files/RussianPlural.h"
+#include "colorlist/files/RussianPlural.h"
 
 #include <gtest/gtest.h>
 

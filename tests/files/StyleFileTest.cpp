@@ -1,4 +1,4 @@
-#include "files/StyleFile.h"
+#include "colorlist/files/StyleFile.h"
 
 #include "DemoStyleRecords.h"
 

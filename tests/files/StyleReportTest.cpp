@@ -1,7 +1,7 @@
-#include "files/StyleReport.h"
+#include "colorlist/files/StyleReport.h"
 
 #include "DemoStyleRecords.h"
-#include "files/Cp1251.h"
+#include "colorlist/files/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/PagePrinter.h"
+#include "colorlist/platform/PagePrinter.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // logical one.
 #include "PlatformTestSupport.h"
 
-#include "platform/PictureBox.h"
+#include "colorlist/platform/PictureBox.h"
 
 #include <QPixmap>
 

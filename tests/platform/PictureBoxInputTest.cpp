@@ -1,11 +1,11 @@
 #include "PlatformTestSupport.h"
 
-#include "control/ColorList.h"
-#include "engine/KXGRID.h"
-#include "platform/InputState.h"
-#include "platform/KeyCodes.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
+#include "colorlist/control/ColorList.h"
+#include "colorlist/engine/KXGRID.h"
+#include "colorlist/platform/InputState.h"
+#include "colorlist/platform/KeyCodes.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

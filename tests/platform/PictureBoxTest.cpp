@@ -1,6 +1,6 @@
 #include "PlatformTestSupport.h"
 
-#include "platform/PictureBox.h"
+#include "colorlist/platform/PictureBox.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

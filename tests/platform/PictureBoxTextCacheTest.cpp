@@ -3,7 +3,7 @@
 // text, every time, and a new font must not be drawn with the old glyphs.
 #include "PlatformTestSupport.h"
 
-#include "platform/PictureBox.h"
+#include "colorlist/platform/PictureBox.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 // Qt input events delivered to a widget.
 #pragma once
 
-#include "engine/Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <QApplication>
 #include <QImage>

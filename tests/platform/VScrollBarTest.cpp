@@ -1,6 +1,6 @@
 #include "PlatformTestSupport.h"
 
-#include "platform/VScrollBar.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>

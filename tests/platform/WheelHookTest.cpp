@@ -1,9 +1,9 @@
 #include "PlatformTestSupport.h"
 
-#include "engine/Wheel.h"
-#include "platform/PictureBox.h"
-#include "platform/VScrollBar.h"
-#include "platform/WheelHook.h"
+#include "colorlist/engine/Wheel.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
+#include "colorlist/platform/WheelHook.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "SoakRandom.h"
 
 #include "app/MainWindow.h"
-#include "engine/Style.h"
+#include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
 
 #include <QEvent>

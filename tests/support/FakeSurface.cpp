@@ -1,7 +1,7 @@
 #include "FakeSurface.h"
 
-#include "engine/Rounding.h"
-#include "engine/Wheel.h"
+#include "colorlist/engine/Rounding.h"
+#include "colorlist/engine/Wheel.h"
 
 #include <algorithm>
 #include <cmath>

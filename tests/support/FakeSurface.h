@@ -6,7 +6,7 @@
 // runs with their position, colour and font flags (they fill no pixels).
 #pragma once
 
-#include "engine/Surface.h"
+#include "colorlist/engine/Surface.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // for the surface a ColorList is drawn on and for each item shown on it.
 #pragma once
 
-#include "../control/ColorList.h"
+#include "colorlist/control/ColorList.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 /// The bytes of a file, read in one go from its start.
 #pragma once
 
-#include "platform/RegularFile.h"
+#include "RegularFile.h"
 
 #include <cstddef>
 #include <cstdint>

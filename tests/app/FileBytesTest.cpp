@@ -1,4 +1,4 @@
-#include "platform/FileBytes.h"
+#include "app/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/ColorListWidget.h"
-#include "platform/ListAccessibility.h"
+#include "colorlist/widget/ColorListWidget.h"
+#include "colorlist/widget/ListAccessibility.h"
 
-#include "engine/KXGRID.h"
+#include "colorlist/engine/KXGRID.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "ColorListWidget.h"
+#include "colorlist/widget/ColorListWidget.h"
 
-#include "ListAccessibility.h"
+#include "colorlist/widget/ListAccessibility.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/RegularFile.h"
+#include "RegularFile.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/RegularFile.h"
+#include "app/RegularFile.h"
 
 #include <gtest/gtest.h>
 

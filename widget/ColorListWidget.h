@@ -1,10 +1,10 @@
 // The ColorList component as one Qt widget.
 #pragma once
 
-#include "../control/ColorList.h"
-#include "PagePrinter.h"
-#include "PictureBox.h"
-#include "VScrollBar.h"
+#include "colorlist/control/ColorList.h"
+#include "colorlist/platform/PagePrinter.h"
+#include "colorlist/platform/PictureBox.h"
+#include "colorlist/platform/VScrollBar.h"
 
 #include <QSize>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ListAccessibility.h"
+#include "colorlist/widget/ListAccessibility.h"
 
-#include "PictureBox.h"
+#include "colorlist/platform/PictureBox.h"
 
 #include <QHash>
 #include <QWindow>

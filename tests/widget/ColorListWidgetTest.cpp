@@ -1,6 +1,6 @@
-#include "platform/ColorListWidget.h"
+#include "colorlist/widget/ColorListWidget.h"
 
-#include "engine/KXGRID.h"
+#include "colorlist/engine/KXGRID.h"
 
 #include <QHBoxLayout>
 #include <QTest>
