@@ -4,9 +4,10 @@
 # The check that every public class and member of every public header is
 # documented, with warnings as errors (CI runs it through ctest, or directly):
 #   cmake --build build --target docs-check
-# Every header of engine/, control/, platform/ and files/ is installed, so
-# every one is held to it. A namespace or file without a comment of its own
-# hides its members from the check: each namespace and header carries one.
+# It covers exactly the public headers of cmake/PublicHeaders.cmake, the
+# ones installed: an internal header is no part of the reference. A namespace
+# or file without a comment of its own hides its members from the check:
+# each namespace and header carries one.
 
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
@@ -14,10 +15,14 @@ if(NOT DOXYGEN_FOUND)
   return()
 endif()
 
-file(GLOB COLORLIST_PUBLIC_HEADERS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/control/*.h
-  ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/widget/*.h ${PROJECT_SOURCE_DIR}/files/*.h)
-set(COLORLIST_DOCS_CHECKED ${COLORLIST_PUBLIC_HEADERS})
+include(${CMAKE_CURRENT_LIST_DIR}/PublicHeaders.cmake)
+set(COLORLIST_DOCS_HEADERS "")
+foreach(header ${COLORLIST_PUBLIC_HEADERS})
+  list(APPEND COLORLIST_DOCS_HEADERS ${PROJECT_SOURCE_DIR}/${header})
+endforeach()
+foreach(header ${COLORLIST_TOP_PUBLIC_HEADERS})
+  list(APPEND COLORLIST_DOCS_HEADERS ${PROJECT_SOURCE_DIR}/cmake/public/${header})
+endforeach()
 
 set(COLORLIST_DOCS_PAGE ${PROJECT_SOURCE_DIR}/docs/getting-started.md)
 
@@ -35,9 +40,9 @@ function(colorlist_doxyfile out output_dir headers extract_all warn_as_error)
 endfunction()
 
 colorlist_doxyfile(${PROJECT_BINARY_DIR}/docs/Doxyfile ${PROJECT_BINARY_DIR}/docs/api
-  "${COLORLIST_PUBLIC_HEADERS}" YES NO)
+  "${COLORLIST_DOCS_HEADERS}" YES NO)
 colorlist_doxyfile(${PROJECT_BINARY_DIR}/docs/Doxyfile.check ${PROJECT_BINARY_DIR}/docs/check
-  "${COLORLIST_DOCS_CHECKED}" NO FAIL_ON_WARNINGS)
+  "${COLORLIST_DOCS_HEADERS}" NO FAIL_ON_WARNINGS)
 
 add_custom_target(docs
   COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/docs/Doxyfile

@@ -21,14 +21,18 @@ install(TARGETS colorlist_engine colorlist_control colorlist_platform colorlist_
   EXPORT ColorListTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-# Everything under one folder of its own, so that a client's own engine/ or
+# Only the headers of the public list (cmake/PublicHeaders.cmake), each in
+# its folder under one folder of its own, so that a client's own engine/ or
 # platform/ headers cannot be mistaken for the component's: the include root
 # is the include folder itself and every include names colorlist/.
-foreach(dir engine control platform widget files)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/colorlist/${dir}
-    FILES_MATCHING PATTERN "*.h")
+include(${CMAKE_CURRENT_LIST_DIR}/PublicHeaders.cmake)
+foreach(header ${COLORLIST_PUBLIC_HEADERS})
+  get_filename_component(dir ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/colorlist/${dir})
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/public/ColorListWidget.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/colorlist)
+foreach(header ${COLORLIST_TOP_PUBLIC_HEADERS})
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/public/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/colorlist)
+endforeach()
 
 set(COLORLIST_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ColorList)
 install(EXPORT ColorListTargets NAMESPACE ColorList:: DESTINATION ${COLORLIST_CMAKE_DIR})

@@ -95,8 +95,4 @@ std::optional<int32_t> StepCount(int32_t StyleIndex, int32_t n);
 /// saturated to 32 bits.
 int32_t TopItemFor(int32_t StyleIndex, int32_t v);
 
-/// @brief Empties the table again. Only tests use it: the program's table
-/// lives as long as the program and never shrinks.
-void ResetStylesForTesting();
-
 } // namespace colorlist::KXGRID

@@ -17,6 +17,7 @@
 #include "colorlist/engine/KXGRID.h"
 #include "colorlist/files/StyleFile.h"
 #include "tests/support/FakeSurface.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <algorithm>
 #include <climits>

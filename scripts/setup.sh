@@ -15,7 +15,7 @@ set -euo pipefail
 run_packages=(
   build-essential g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libxkbcommon-dev
-  qt6-translations-l10n fonts-dejavu-core
+  qt6-translations-l10n fonts-dejavu-core qt6-l10n-tools
 )
 test_packages=(
   git python3 file

@@ -6,6 +6,7 @@
 #include "app/HelpWindow.h"
 #include "app/RowEditDialog.h"
 #include "app/StyleDialog.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QCursor>
 #include <QFile>

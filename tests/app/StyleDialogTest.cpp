@@ -3,6 +3,7 @@
 #include "app/StyleDialog.h"
 #include "colorlist/engine/Style.h"
 #include "ModalDriver.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,6 +1,7 @@
 #include "ListFixture.h"
 
 #include "colorlist/engine/KXGRID.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <memory>
 

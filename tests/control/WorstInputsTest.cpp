@@ -5,6 +5,7 @@
 // and from within the control's own events.
 
 #include "ListFixture.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <climits>
 #include <cmath>

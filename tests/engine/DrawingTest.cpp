@@ -1,6 +1,7 @@
 #include "colorlist/engine/Drawing.h"
 #include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "colorlist/engine/Highlight.h"
 #include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <gtest/gtest.h>
 

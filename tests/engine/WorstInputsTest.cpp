@@ -9,6 +9,7 @@
 #include "colorlist/engine/Printing.h"
 #include "colorlist/engine/Style.h"
 #include "tests/support/FakeSurface.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "colorlist/platform/KeyCodes.h"
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

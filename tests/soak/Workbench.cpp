@@ -14,6 +14,7 @@
 #include "colorlist/files/StyleReport.h"
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,6 +1,7 @@
 #include "colorlist/widget/ColorListWidget.h"
 
 #include "colorlist/engine/KXGRID.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QHBoxLayout>
 #include <QTest>

@@ -2,6 +2,7 @@
 #include "colorlist/widget/ListAccessibility.h"
 
 #include "colorlist/engine/KXGRID.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QAccessible>
 #include <QTest>
