@@ -4,6 +4,7 @@
 
 #include "HelpWindow.h"
 #include "PrintAnswer.h"
+#include "PrintErrorText.h"
 #include "RowEditDialog.h"
 #include "StyleDialog.h"
 #include "colorlist/platform/PagePrinter.h"
@@ -109,9 +110,11 @@ void Form1::ReportPrintOutcome(int32_t asked, int32_t printed)
                      .arg(printed);
 
     if (auto* pagePrinter = dynamic_cast<colorlist::PagePrinter*>(KXGRID::CurrentPrinter())) {
-        const std::vector<QString>& errors = pagePrinter->Errors();
+        const std::vector<colorlist::PrintError>& errors = pagePrinter->Errors();
         if (!errors.empty()) {
-            QStringList lines(errors.begin(), errors.end());
+            QStringList lines;
+            for (const colorlist::PrintError& e : errors)
+                lines << colorlist::PrintErrorText(e);
             ShowMessage(QMessageBox::Warning,
                         QStringLiteral("Печать не удалась.\n") + lines.join(QLatin1Char('\n')));
         }

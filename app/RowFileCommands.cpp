@@ -6,7 +6,7 @@
 #include "QuotedFileName.h"
 #include "SystemErrorText.h"
 #include "colorlist/files/RowFile.h"
-#include "colorlist/files/RussianPlural.h"
+#include "RussianPlural.h"
 #include "RegularFile.h"
 
 #include <QFile>

@@ -12,8 +12,9 @@
 #include "MainWindow.h"
 
 #include "QuotedFileName.h"
+#include "StyleFileErrorText.h"
 #include "SystemErrorText.h"
-#include "colorlist/files/RussianPlural.h"
+#include "RussianPlural.h"
 #include "colorlist/files/StyleFile.h"
 #include "colorlist/files/StyleReport.h"
 #include "FileBytes.h"
@@ -167,7 +168,7 @@ void Form1::LoadStyle(const QString& name)
         StyleFile::DecodeResult decoded =
             StyleFile::Decode(reinterpret_cast<const uint8_t*>(view.data()), view.size());
         if (!decoded.style)
-            return refuse(FromUtf8(decoded.error));
+            return refuse(StyleFileErrorText(decoded));
         loaded = std::move(decoded.style);
     } catch (const std::bad_alloc&) {
         return refuse(OutOfMemory());

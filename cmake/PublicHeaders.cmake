@@ -31,6 +31,7 @@ set(COLORLIST_PUBLIC_HEADERS
   files/Utf8.h
   platform/ListFont.h
   platform/PagePrinter.h
+  platform/PrintError.h
   platform/PictureBox.h
   platform/VScrollBar.h
   widget/ColorListWidget.h

@@ -1,7 +1,6 @@
 #include "colorlist/files/StyleFile.h"
 
 #include "colorlist/files/Cp1251.h"
-#include "colorlist/files/RussianPlural.h"
 
 #include <limits>
 
@@ -73,11 +72,8 @@ public:
     Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     bool Failed() const { return failed_; }
-    std::string Error() const
-    {
-        return "файл обрывается раньше конца записи стиля (в нём " + Bytes(size_) +
-               ", а запись занимает не меньше " + Bytes(LeastRecordSize()) + ")";
-    }
+    // The record with empty texts, and the texts whose lengths were read.
+    size_t LeastRecordSize() const { return SmallestFile + textBytes_; }
 
     uint8_t U8() { return static_cast<uint8_t>(Unsigned(1)); }
     int16_t I16() { return static_cast<int16_t>(Unsigned(2)); }
@@ -98,11 +94,6 @@ public:
     }
 
 private:
-    static std::string Bytes(size_t n) { return CountWithNoun(n, "байт", "байта", "байт"); }
-
-    // The record with empty texts, and the texts whose lengths were read.
-    size_t LeastRecordSize() const { return SmallestFile + textBytes_; }
-
     uint32_t Unsigned(int bytes)
     {
         if (Failed()) return 0;
@@ -163,6 +154,8 @@ size_t StartOfLastCharacters(std::string_view s, int n)
     return i;
 }
 
+std::string Bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
 } // namespace
 
 std::vector<uint8_t> Encode(const ListStyle& style, size_t* replaced, size_t* cut)
@@ -203,11 +196,26 @@ DecodeResult Decode(const uint8_t* data, size_t size)
     style.GridLineStep = r.U8();
 
     DecodeResult result;
-    if (r.Failed())
-        result.error = r.Error();
-    else
+    result.fileBytes = size;
+    if (r.Failed()) {
+        result.error = DecodeError::EndsBeforeRecord;
+        result.leastRecordBytes = r.LeastRecordSize();
+    } else {
         result.style = std::move(style);
+    }
     return result;
+}
+
+std::string DefaultText(const DecodeResult& result)
+{
+    switch (result.error) {
+    case DecodeError::None:
+        return {};
+    case DecodeError::EndsBeforeRecord:
+        return "the file ends before the style record does (it holds " + Bytes(result.fileBytes) +
+               ", the record takes at least " + Bytes(result.leastRecordBytes) + ")";
+    }
+    return {};
 }
 
 bool IsStyleFileName(std::string_view name)

@@ -30,10 +30,19 @@ constexpr size_t LargestRecordBytes = SmallestRecordBytes + 512 * size_t(65535);
 /// one count only still learns the file differs from the style).
 std::vector<uint8_t> Encode(const KXGRID::ListStyle& style, size_t* replaced = nullptr, size_t* cut = nullptr);
 
+/// @brief Why Decode gave no style. The program that shows it words it in
+/// its user's language; DefaultText gives an English wording.
+enum class DecodeError {
+    None,             ///< the bytes hold a whole record
+    EndsBeforeRecord, ///< the file ends before the record does
+};
+
 /// @brief What Decode read: a style, or why there is none.
 struct DecodeResult {
-    std::optional<KXGRID::ListStyle> style; ///< set when the bytes hold a whole record
-    std::string error;                      ///< why not, in Russian, lower-case first, no full stop
+    std::optional<KXGRID::ListStyle> style;    ///< set when the bytes hold a whole record
+    DecodeError error = DecodeError::None;     ///< why not
+    size_t fileBytes = 0;                      ///< the file's size
+    size_t leastRecordBytes = 0;               ///< EndsBeforeRecord: the least size the record needs, as far as it was read
 };
 /// @brief Reads one record from the first byte; bytes after it are ignored. The
 /// values are taken as they are, without any check. A file that ends before
@@ -41,6 +50,12 @@ struct DecodeResult {
 /// gives no style and the one reason for all such cuts, with the file's size
 /// and the least size the record needs as far as it was read.
 DecodeResult Decode(const uint8_t* data, size_t size);
+
+/// @brief Why there is no style, in English, lower-case first and without a
+/// full stop, so that it fits into a longer message: "the file ends before
+/// the style record does (it holds 22 bytes, the record takes at least 5398
+/// bytes)". Empty when there is a style.
+std::string DefaultText(const DecodeResult& result);
 
 /// @brief True when the last four characters of the name, spaces trimmed, are ".CTS"
 /// in any letter case.

@@ -13,7 +13,7 @@ using namespace colorlist;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const StyleFile::DecodeResult decoded = StyleFile::Decode(data, size);
-    FUZZ_CHECK(decoded.style.has_value() == decoded.error.empty());
+    FUZZ_CHECK(decoded.style.has_value() == (decoded.error == StyleFile::DecodeError::None));
     if (!decoded.style) return 0;
 
     size_t replaced = 1;

@@ -81,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const StyleFile::DecodeResult loaded =
         StyleFile::Decode(reinterpret_cast<const uint8_t*>(read.data()), read.size());
-    FUZZ_CHECK(loaded.style.has_value() == loaded.error.empty());
+    FUZZ_CHECK(loaded.style.has_value() == (loaded.error == StyleFile::DecodeError::None));
     if (!huge) {
         const StyleFile::DecodeResult direct = StyleFile::Decode(data, size);
         FUZZ_CHECK(loaded.style == direct.style);
-        FUZZ_CHECK(loaded.error == direct.error);
+        FUZZ_CHECK(loaded.error == direct.error && loaded.leastRecordBytes == direct.leastRecordBytes);
     }
     if (!loaded.style) return 0;
 

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace colorlist {
 
@@ -179,11 +180,18 @@ QString PagePrinter::NextPdfPath(const QString& folder) const
 
 QString PagePrinter::JobTarget() const
 {
-    return pdf_ ? QStringLiteral("в файл «%1»").arg(QDir::toNativeSeparators(jobFile_))
-                : QStringLiteral("на принтере «%1»").arg(printer_->printerName());
+    return pdf_ ? QDir::toNativeSeparators(jobFile_) : printer_->printerName();
 }
 
-void PagePrinter::Report(const QString& message) { errors_.push_back(message); }
+void PagePrinter::Report(PrintError::Kind kind, const QString& target, int systemError)
+{
+    PrintError error;
+    error.kind = kind;
+    error.target = target;
+    error.toPdfFile = pdf_;
+    error.systemError = systemError;
+    errors_.push_back(error);
+}
 
 void PagePrinter::ClearReports()
 {
@@ -197,15 +205,18 @@ void PagePrinter::OpenJob()
     jobFile_.clear();
     if (pdf_) {
         const QString folder = PdfFolder();
+        // Qt says only that it failed; the system's reason is left in errno.
+        errno = 0;
         if (folder.isEmpty() || !QDir().mkpath(folder)) {
-            Report(QStringLiteral("Не удалось создать папку «%1» для файлов PDF.").arg(QDir::toNativeSeparators(folder)));
+            Report(PrintError::Kind::CannotMakePdfFolder, QDir::toNativeSeparators(folder), errno);
             return;
         }
         jobFile_ = NextPdfPath(folder);
         printer_->setOutputFileName(jobFile_);
     }
+    errno = 0;
     if (!painter_.begin(printer_.get())) {
-        Report(QStringLiteral("Не удалось начать печать %1.").arg(JobTarget()));
+        Report(PrintError::Kind::CannotStartJob, JobTarget(), errno);
         return;
     }
     jobOpen_ = true;
@@ -220,7 +231,7 @@ void PagePrinter::NewPage()
         return;
     }
     if (!printer_->newPage())
-        Report(QStringLiteral("Не удалось начать новую страницу при печати %1.").arg(JobTarget()));
+        Report(PrintError::Kind::CannotStartPage, JobTarget(), 0);
 }
 
 void PagePrinter::EndDoc()
@@ -228,11 +239,12 @@ void PagePrinter::EndDoc()
     if (!jobOpen_)
         return;
     jobOpen_ = false;
+    errno = 0;
     const bool ended = painter_.end();
     const bool failed = !ended || printer_->printerState() == QPrinter::Error
         || (pdf_ && !QFileInfo::exists(jobFile_));
     if (failed)
-        Report(QStringLiteral("Не удалось завершить печать %1.").arg(JobTarget()));
+        Report(PrintError::Kind::CannotFinishJob, JobTarget(), errno);
     else if (pdf_)
         written_.push_back(jobFile_);
 }

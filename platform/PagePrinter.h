@@ -4,6 +4,7 @@
 #pragma once
 
 #include "colorlist/engine/Surface.h"
+#include "colorlist/platform/PrintError.h"
 
 #include <QFont>
 #include <QPainter>
@@ -27,7 +28,8 @@ namespace colorlist {
  * documents by default) named so that the files sort in print order; the
  * owner reads WrittenFiles() to tell the user where they are. A job that
  * cannot start, a page that cannot begin and a job that cannot be finished
- * are reported in Errors(), never dropped silently; drawing while no job is
+ * are reported in Errors() as PrintError values (the owner words them for
+ * its user), never dropped silently; drawing while no job is
  * open draws nothing.
  *
  * The printer's device pixel is the screen's logical pixel (1/96 inch on a
@@ -104,9 +106,8 @@ public:
 
     /// @brief The PDF files finished since the last ClearReports, in order.
     const std::vector<QString>& WrittenFiles() const { return written_; }
-    /// @brief The failures since the last ClearReports, as messages for the
-    /// user.
-    const std::vector<QString>& Errors() const { return errors_; }
+    /// @brief The failures since the last ClearReports, in order.
+    const std::vector<PrintError>& Errors() const { return errors_; }
     /// @brief Empties WrittenFiles and Errors.
     void ClearReports();
 
@@ -115,7 +116,7 @@ private:
     void OpenJob();
     QString NextPdfPath(const QString& folder) const;
     QString JobTarget() const;
-    void Report(const QString& message);
+    void Report(PrintError::Kind kind, const QString& target, int systemError);
     QFont CurrentFont() const;
     float TwipsPerDevicePixel() const;
     int DeviceX(float twips) const;
@@ -133,7 +134,7 @@ private:
     bool bold_ = false, italic_ = false, underline_ = false;
     float x_ = 0, y_ = 0; // print position in twips
     std::vector<QString> written_;
-    std::vector<QString> errors_;
+    std::vector<PrintError> errors_;
 };
 
 } // namespace colorlist

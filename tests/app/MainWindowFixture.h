@@ -7,6 +7,7 @@
 #include "colorlist/engine/KXGRID.h"
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QApplication>
 #include <QDialog>

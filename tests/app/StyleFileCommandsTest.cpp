@@ -6,7 +6,7 @@
 
 #include "app/RowEditDialog.h"
 #include "colorlist/files/Cp1251.h"
-#include "colorlist/files/RussianPlural.h"
+#include "app/RussianPlural.h"
 #include "colorlist/files/StyleFile.h"
 #include "tests/support/FakeSurface.h"
 

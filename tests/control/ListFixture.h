@@ -4,6 +4,7 @@
 
 #include "colorlist/control/ColorList.h"
 #include "tests/support/FakeSurface.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <gtest/gtest.h>
 

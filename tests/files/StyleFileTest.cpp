@@ -87,8 +87,8 @@ TEST(StyleFile, RecordAndBytesSurviveTheRoundTrip)
         const Bytes b = StyleFile::Encode(c.style, &replaced);
         EXPECT_EQ(replaced, 0u) << c.name;
         const auto decoded = DecodeAll(b);
-        ASSERT_TRUE(decoded.style) << c.name << ": " << decoded.error;
-        EXPECT_TRUE(decoded.error.empty()) << c.name;
+        ASSERT_TRUE(decoded.style) << c.name << ": " << StyleFile::DefaultText(decoded);
+        EXPECT_EQ(decoded.error, StyleFile::DecodeError::None) << c.name;
         EXPECT_EQ(*decoded.style, c.style) << c.name;
         EXPECT_EQ(StyleFile::Encode(*decoded.style), b) << c.name;
     }
@@ -99,30 +99,31 @@ TEST(StyleFile, BytesAfterTheRecordAreIgnored)
     Bytes b = StyleFile::Encode(OddStyle());
     b.insert(b.end(), {'m', 'o', 'r', 'e', 0, 0xFF});
     const auto decoded = DecodeAll(b);
-    ASSERT_TRUE(decoded.style) << decoded.error;
+    ASSERT_TRUE(decoded.style) << StyleFile::DefaultText(decoded);
     EXPECT_EQ(*decoded.style, OddStyle());
 }
 
 // Wherever a file is cut (in a fixed field, in a length, inside a text), it
-// is the same fault to the user: one reason, lower-case first and without a
-// full stop so that it fits into the load message, and with declined counts.
-TEST(StyleFile, EveryCutShortFileIsRefusedWithTheOneReasonForACut)
+// is the same fault to the user: one kind of error, and the English default
+// text lower-case first and without a full stop, to fit into a message.
+TEST(StyleFile, EveryCutShortFileIsRefusedAsOneKindOfError)
 {
-    const std::string reason = "файл обрывается раньше конца записи стиля (в нём ";
+    const std::string reason = "the file ends before the style record does (it holds ";
     for (const ListStyle& style : {DemoStyleRecords::Style0(), OddStyle()}) {
         const Bytes whole = StyleFile::Encode(style);
         for (size_t n = 0; n < whole.size(); ++n) {
             const auto decoded = StyleFile::Decode(whole.data(), n);
             EXPECT_FALSE(decoded.style) << "length " << n;
-            EXPECT_EQ(decoded.error.rfind(reason, 0), 0u) << "length " << n << ": " << decoded.error;
-            EXPECT_EQ(decoded.error.back(), ')') << decoded.error;
+            EXPECT_EQ(decoded.error, StyleFile::DecodeError::EndsBeforeRecord) << "length " << n;
+            EXPECT_EQ(decoded.fileBytes, n);
+            EXPECT_GT(decoded.leastRecordBytes, n);
+            const std::string text = StyleFile::DefaultText(decoded);
+            EXPECT_EQ(text.rfind(reason, 0), 0u) << "length " << n << ": " << text;
+            EXPECT_EQ(text.back(), ')') << text;
         }
     }
 }
 
-// The sizes say how far the file falls short: the least record size counts
-// the texts whose lengths were read, so a length running past the end shows
-// as a record longer than the file.
 TEST(StyleFile, ACutNamesTheFileSizeAndTheLeastRecordSize)
 {
     ListStyle longText;
@@ -139,25 +140,29 @@ TEST(StyleFile, ACutNamesTheFileSizeAndTheLeastRecordSize)
     const struct {
         const char* name;
         Bytes bytes;
-        const char* sizes;
+        size_t fileBytes, leastRecordBytes;
     } cases[] = {
-        {"empty file", {}, "(в нём 0 байт, а запись занимает не меньше 5398 байт)"},
-        {"one byte", Slice(demo2, 0, 1), "(в нём 1 байт, а запись занимает не меньше 5398 байт)"},
-        {"cut at 13", Slice(demo2, 0, 13), "(в нём 13 байт, а запись занимает не меньше 5398 байт)"},
-        {"cut at 14", Slice(demo2, 0, 14), "(в нём 14 байт, а запись занимает не меньше 5398 байт)"},
-        {"cut at 15", Slice(demo2, 0, 15), "(в нём 15 байт, а запись занимает не меньше 5398 байт)"},
-        {"cut at 16", Slice(demo2, 0, 16), "(в нём 16 байт, а запись занимает не меньше 5398 байт)"},
-        {"cut at 22", Slice(demo2, 0, 22), "(в нём 22 байта, а запись занимает не меньше 5398 байт)"},
-        {"left text past the end", badLeft, "(в нём 261 байт, а запись занимает не меньше 5653 байта)"},
-        {"right text past the end", badRight, "(в нём 5398 байт, а запись занимает не меньше 5430 байт)"},
-        {"cut in a later column", Slice(longFile, 0, 5450), "(в нём 5450 байт, а запись занимает не меньше 5498 байт)"},
-        {"cut in the tail", Slice(longFile, 0, 5492), "(в нём 5492 байта, а запись занимает не меньше 5498 байт)"},
+        {"empty file", {}, 0, 5398},
+        {"one byte", Slice(demo2, 0, 1), 1, 5398},
+        {"cut at 13", Slice(demo2, 0, 13), 13, 5398},
+        {"cut at 14", Slice(demo2, 0, 14), 14, 5398},
+        {"cut at 15", Slice(demo2, 0, 15), 15, 5398},
+        {"cut at 16", Slice(demo2, 0, 16), 16, 5398},
+        {"cut at 22", Slice(demo2, 0, 22), 22, 5398},
+        {"left text past the end", badLeft, 261, 5653},
+        {"right text past the end", badRight, 5398, 5430},
+        {"cut in a later column", Slice(longFile, 0, 5450), 5450, 5498},
+        {"cut in the tail", Slice(longFile, 0, 5492), 5492, 5498},
     };
     for (const auto& c : cases) {
         const auto decoded = DecodeAll(c.bytes);
         EXPECT_FALSE(decoded.style) << c.name;
-        EXPECT_EQ(decoded.error, std::string("файл обрывается раньше конца записи стиля ") + c.sizes) << c.name;
+        EXPECT_EQ(decoded.error, StyleFile::DecodeError::EndsBeforeRecord) << c.name;
+        EXPECT_EQ(decoded.fileBytes, c.fileBytes) << c.name;
+        EXPECT_EQ(decoded.leastRecordBytes, c.leastRecordBytes) << c.name;
     }
+    EXPECT_EQ(StyleFile::DefaultText(DecodeAll(Slice(demo2, 0, 1))),
+              "the file ends before the style record does (it holds 1 byte, the record takes at least 5398 bytes)");
 }
 
 TEST(StyleFile, TheLargestRecordHoldsEveryTextAtItsLongest)
@@ -194,7 +199,7 @@ TEST(StyleFile, TextBeyondTheLengthFieldIsCutAndCounted)
     EXPECT_EQ(StyleFile::Encode(s, &both), b); // asked for one count only, it holds both
     EXPECT_EQ(both, 4u);
     const auto decoded = DecodeAll(b);
-    ASSERT_TRUE(decoded.style) << decoded.error;
+    ASSERT_TRUE(decoded.style) << StyleFile::DefaultText(decoded);
     EXPECT_EQ(decoded.style->Columns[3].RightBracket, std::string(65535 - 2, 'a') + "яя");
     EXPECT_EQ(decoded.style->Columns[3].LeftBracket, "?");
 }

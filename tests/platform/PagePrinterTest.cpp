@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -35,11 +37,11 @@ std::optional<QString> PdfText(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-std::string Joined(const std::vector<QString>& messages)
+std::string Joined(const std::vector<PrintError>& errors)
 {
     std::string all;
-    for (const QString& m : messages)
-        all += m.toStdString() + "\n";
+    for (const PrintError& e : errors)
+        all += e.DefaultText().toStdString() + "\n";
     return all;
 }
 
@@ -179,7 +181,11 @@ TEST_F(PagePrinterTest, AJobThatCannotStartIsReportedAndTheNextCanStill)
     printer.EndDoc();
     EXPECT_TRUE(printer.WrittenFiles().empty());
     ASSERT_EQ(printer.Errors().size(), 1u);
-    EXPECT_TRUE(printer.Errors()[0].contains(QStringLiteral("not-a-folder"))) << printer.Errors()[0].toStdString();
+    const PrintError& error = printer.Errors()[0];
+    EXPECT_EQ(error.kind, PrintError::Kind::CannotMakePdfFolder);
+    EXPECT_TRUE(error.target.endsWith(QStringLiteral("not-a-folder/pdf"))) << error.target.toStdString();
+    EXPECT_EQ(error.systemError, ENOTDIR) << "the system's reason travels with the error";
+    EXPECT_EQ(error.DefaultText(), QStringLiteral("Could not create the folder “%1” for PDF files.").arg(error.target));
 
     printer.ClearReports();
     printer.SetPdfFolder(dir.path());

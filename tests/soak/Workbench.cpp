@@ -52,7 +52,6 @@ namespace {
 const std::string Separator = "\x1b";
 constexpr size_t RecentKept = 12;
 constexpr uint64_t FullTableCheckEvery = 50;
-constexpr int LineEditLimit = 32767; // characters a QLineEdit holds
 
 std::vector<std::string> Pieces(const std::string& row)
 {

@@ -1,4 +1,4 @@
-#include "colorlist/files/RussianPlural.h"
+#include "RussianPlural.h"
 
 namespace colorlist::RussianPlural {
 

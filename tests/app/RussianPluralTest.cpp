@@ -1,4 +1,4 @@
-#include "colorlist/files/RussianPlural.h"
+#include "app/RussianPlural.h"
 
 #include <gtest/gtest.h>
 
