@@ -1,6 +1,7 @@
 // The workbench starts here: one main window, which builds the demo styles
 // and the sample rows and shows the list.
 #include "ButtonPictures.h"
+#include "ComponentTranslation.h"
 #include "MainWindow.h"
 #include "PrivateSettings.h"
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    QTranslator componentTexts;
+    if (LoadComponentTranslation(componentTexts, ComponentTranslationFolders(QApplication::applicationDirPath())))
+        QApplication::installTranslator(&componentTexts);
 
     Form1 window;
     window.show();
