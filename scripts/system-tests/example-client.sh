@@ -16,6 +16,12 @@ if [[ -n "$extra" ]]; then
   echo "example client: the package installs headers outside include/colorlist: $extra" >&2
   exit 1
 fi
+# The component's Russian texts ship with it, where a client's QTranslator
+# finds them.
+if [[ ! -s "$tmp/prefix/share/colorlist/translations/colorlist_ru.qm" ]]; then
+  echo "example client: the package installs no translation share/colorlist/translations/colorlist_ru.qm" >&2
+  exit 1
+fi
 
 flags=()
 if [[ "${CLIENT_SANITIZE:-0}" == 1 ]]; then
