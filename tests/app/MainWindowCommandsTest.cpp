@@ -317,6 +317,8 @@ TEST_F(PrintCommand, PdfFilesAreNamedToTheUserAndFailedJobsAreReported)
     answer("1");
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Печать не удалась.\nНе удалось создать папку «%1» для файлов PDF.")
+                                    .arg(QDir::toNativeSeparators(dir.filePath("blocked"))));
     KXGRID::SetPrinter(nullptr);
 }
 
