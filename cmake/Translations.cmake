@@ -28,4 +28,7 @@ foreach(ts ${COLORLIST_TRANSLATIONS})
 endforeach()
 add_custom_target(colorlist_translations ALL DEPENDS ${colorlist_qm_files})
 add_dependencies(colorlist-workbench colorlist_translations)
-install(FILES ${colorlist_qm_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/colorlist/translations)
+# With the libraries, in the development package: a program built on the
+# component loads it; the workbench words its messages itself and only
+# takes it when it is there.
+install(FILES ${colorlist_qm_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/colorlist/translations COMPONENT dev)
