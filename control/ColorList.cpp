@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace colorlist {
 
@@ -34,13 +35,24 @@ int32_t Saturated(int64_t value)
 
 int32_t Position(float value) { return KXGRID::RoundToInt32(double(value)); }
 
+// Every list of the program, so that taking a style out of the one table can
+// move each list that shows it to one that still exists.
+std::vector<ColorList*>& LiveLists()
+{
+    static std::vector<ColorList*> lists;
+    return lists;
+}
+
 } // namespace
+
+ColorList::ColorList() { LiveLists().push_back(this); }
 
 // A surface or scroll bar that is destroyed first has told the control
 // (OnSurfaceGone, OnScrollBarGone), which then no longer holds it: what it
 // still holds is alive.
 ColorList::~ColorList()
 {
+    std::erase(LiveLists(), this);
     if (CList_)
         CList_->SetEvents(nullptr);
     if (ScrollBar_)
@@ -144,9 +156,24 @@ void ColorList::AddItemStyle(uint8_t ItemIndex, bool NextLine, Color ForeColor, 
                            Truth(UnderLine), TextBefore, TextAfter, X, ShowAs);
 }
 
-// The table only grows: every index handed out stays valid for the whole
-// run, so there is nothing to take away here.
-void ColorList::RemoveLastStyle() {}
+// Only the last style goes, so only the lists that show it move: to the
+// style now last, the nearest one left. The drop-down of a program keeps
+// its own entries; it is the program's to take the entry away.
+void ColorList::RemoveLastStyle()
+{
+    const int32_t removed = KXGRID::StylesCount() - 1;
+    if (removed < 0)
+        return;
+    KXGRID::RemoveLastStyle();
+    for (ColorList* list : LiveLists()) {
+        if (list->CurrentStyle_ != removed)
+            continue;
+        if (removed > 0)
+            list->CurrentStyle(removed - 1);
+        else if (list->Bound())
+            list->CList_->Cls(); // nothing left to show it in
+    }
+}
 
 // ---- Showing the list --------------------------------------------------
 

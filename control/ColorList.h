@@ -40,7 +40,7 @@ public:
 
     /// @brief An unbound control: no surface, scroll bar or rows, no
     /// separator, current style 0.
-    ColorList() = default;
+    ColorList();
     ColorList(const ColorList&) = delete;
     ColorList& operator=(const ColorList&) = delete;
     /// @brief Stops listening to the surface and the scroll bar, so that
@@ -159,8 +159,10 @@ public:
     void Refresh();
     /// @brief The number of styles in the program's table; 0 before the first.
     int32_t StyleCount() const;
-    /// @brief Does nothing: the style table never shrinks (indices must stay
-    /// valid for the whole run), so this leaves it as it is.
+    /// @brief Takes the last style out of the program's table; nothing while
+    /// the table is empty. Every list of the program that shows that style
+    /// falls back to the style now last and is drawn again; a list left with
+    /// no style at all shows nothing until one is added and made current.
     void RemoveLastStyle();
     /// @brief Prints NumOfPages whole pages from TopItem, each page a print
     /// job of its own; writes back 0 and the first item after the last page.

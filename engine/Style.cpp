@@ -100,6 +100,14 @@ int32_t TopItemFor(int32_t StyleIndex, int32_t v)
     return int32_t(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX));
 }
 
+void RemoveLastStyle()
+{
+    if (!StylesExist)
+        return;
+    Styles.pop_back();
+    StylesExist = !Styles.empty();
+}
+
 void ResetStylesForTesting()
 {
     Styles.clear();

@@ -1,6 +1,7 @@
 /// \file
 /// The style table: every list is drawn in one style of this one table,
-/// shared by all list controls. The table only grows, so indices stay valid.
+/// shared by all list controls. Only the last style can be taken away
+/// (RemoveLastStyle), so every other index stays valid.
 #pragma once
 
 #include "colorlist/engine/Surface.h"
@@ -78,6 +79,10 @@ void GetStyle(ListStyle& record, int32_t StyleIndex);
 /// @brief TabStop of one column of one style, in pixels: what dragging a
 /// column boundary writes.
 void SetTabStop(uint8_t ColumnIndex, int32_t X, int32_t StyleIndex);
+
+/// @brief Takes the last style out of the table; nothing while it is empty.
+/// The indices of all other styles stay as they are.
+void RemoveLastStyle();
 
 /// @brief Read access for the drawing, hit testing and printing; valid until
 /// the next style is added.

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace colorlist {
@@ -72,11 +73,59 @@ void ColorListWidget::setRows(std::vector<std::string> rows)
     updateRows();
 }
 
+void ColorListWidget::setRows(std::initializer_list<const char*> rows)
+{
+    setRows(std::vector<std::string>(rows.begin(), rows.end()));
+}
+
+void ColorListWidget::setRows(const QStringList& rows)
+{
+    std::vector<std::string> texts;
+    texts.reserve(size_t(rows.size()));
+    for (const QString& row : rows)
+        texts.push_back(row.toStdString());
+    setRows(std::move(texts));
+}
+
 void ColorListWidget::updateRows()
 {
+    NoteRowCount();
     if (list_.CurrentStyle() < 0 || list_.CurrentStyle() >= list_.StyleCount())
         return;
     list_.CurrentStyle(list_.CurrentStyle());
+}
+
+void ColorListWidget::NoteRowCount()
+{
+    const int count = int(std::min<size_t>(rows_.size(), size_t(std::numeric_limits<int>::max())));
+    if (count == shownRows_)
+        return;
+    shownRows_ = count;
+    emit rowCountChanged(count);
+}
+
+int ColorListWidget::rowCount() const { return shownRows_; }
+
+int ColorListWidget::currentStyle() const { return int(list_.CurrentStyle()); }
+
+void ColorListWidget::setCurrentStyle(int index)
+{
+    const bool changed = index != currentStyle();
+    list_.CurrentStyle(int32_t(index));
+    if (changed)
+        emit currentStyleChanged(index);
+}
+
+QString ColorListWidget::separator() const { return QString::fromStdString(list_.ColsSeparator()); }
+
+void ColorListWidget::setSeparator(const QString& separator)
+{
+    const std::string text = separator.toStdString();
+    if (text == list_.ColsSeparator())
+        return;
+    list_.ColsSeparator(text);
+    list_.Refresh();
+    emit separatorChanged(separator);
 }
 
 void ColorListWidget::ConnectEvents()
@@ -122,16 +171,22 @@ QSize ColorListWidget::minimumSizeHint() const
 
 void ColorListWidget::setListWheelEnabled(bool on)
 {
+    const bool changed = on != listWheel_;
     listWheel_ = on;
     list_.List_MouseWheel(on);
+    if (changed)
+        emit listWheelEnabledChanged(on);
 }
 
 bool ColorListWidget::isListWheelEnabled() const { return listWheel_; }
 
 void ColorListWidget::setScrollBarWheelEnabled(bool on)
 {
+    const bool changed = on != scrollBarWheel_;
     scrollBarWheel_ = on;
     list_.ScrollBar_MouseWheel(on);
+    if (changed)
+        emit scrollBarWheelEnabledChanged(on);
 }
 
 bool ColorListWidget::isScrollBarWheelEnabled() const { return scrollBarWheel_; }

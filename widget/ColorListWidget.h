@@ -7,8 +7,11 @@
 #include "colorlist/platform/VScrollBar.h"
 
 #include <QSize>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +82,20 @@ namespace colorlist {
  */
 class ColorListWidget : public QWidget {
     Q_OBJECT
+    /// @brief The list's current style: an index into the program's style
+    /// table (ColorList::CurrentStyle). Writing it redraws the list in that
+    /// style; an index the table does not have yet is kept until it exists.
+    Q_PROPERTY(int currentStyle READ currentStyle WRITE setCurrentStyle NOTIFY currentStyleChanged)
+    /// @brief The text between the column values of a row
+    /// (ColorList::ColsSeparator); ESC (0x1B) in the workbench.
+    Q_PROPERTY(QString separator READ separator WRITE setSeparator NOTIFY separatorChanged)
+    /// @brief The number of rows shown, as of the last setRows() or updateRows().
+    Q_PROPERTY(int rowCount READ rowCount NOTIFY rowCountChanged)
+    /// @brief See setListWheelEnabled().
+    Q_PROPERTY(bool listWheelEnabled READ isListWheelEnabled WRITE setListWheelEnabled NOTIFY listWheelEnabledChanged)
+    /// @brief See setScrollBarWheelEnabled().
+    Q_PROPERTY(bool scrollBarWheelEnabled READ isScrollBarWheelEnabled WRITE setScrollBarWheelEnabled
+                   NOTIFY scrollBarWheelEnabledChanged)
 public:
     /**
      * @brief Makes the surface, the scroll bar and the list, binds them to an
@@ -125,6 +142,9 @@ public:
      * @param rows UTF-8 texts, one item each; may be empty (nothing is shown).
      */
     void setRows(std::vector<std::string> rows);
+    /// @brief Replaces the rows by these UTF-8 texts: what setRows({"a|1", "b|2"})
+    /// picks, beside the std::string and the QStringList forms.
+    void setRows(std::initializer_list<const char*> rows);
 
     /**
      * @brief Makes the scroll range and the picture follow the rows after
@@ -173,11 +193,38 @@ public:
 
     /// @brief About 40 average characters of the list font wide (with the
     /// scroll bar) and 12 text lines high, in logical pixels.
+    /// @brief The current style's index (see the currentStyle property).
+    int currentStyle() const;
+    /// @brief The separator as text (see the separator property).
+    QString separator() const;
+    /// @brief The rows shown (see the rowCount property).
+    int rowCount() const;
+
     QSize sizeHint() const override;
     /// @brief The scroll bar's width plus 8 characters, and 3 text lines.
     QSize minimumSizeHint() const override;
 
+public slots:
+    /// @brief Makes style index current and redraws (see the currentStyle property).
+    void setCurrentStyle(int index);
+    /// @brief Sets the separator and redraws (see the separator property).
+    void setSeparator(const QString& separator);
+    /// @brief Replaces the rows by these texts and shows them, as setRows()
+    /// with UTF-8 texts does.
+    void setRows(const QStringList& rows);
+
 signals:
+    /// @brief The currentStyle property changed.
+    void currentStyleChanged(int index);
+    /// @brief The separator property changed.
+    void separatorChanged(const QString& separator);
+    /// @brief The rowCount property changed.
+    void rowCountChanged(int count);
+    /// @brief The listWheelEnabled property changed.
+    void listWheelEnabledChanged(bool on);
+    /// @brief The scrollBarWheelEnabled property changed.
+    void scrollBarWheelEnabledChanged(bool on);
+
     /**
      * @brief The left button was released over an existing item while no
      * column boundary was being dragged.
@@ -221,6 +268,7 @@ protected:
 
 private:
     void ConnectEvents();
+    void NoteRowCount();
     void LayOut();
     bool TakeWheelFor(QObject* watched);
     void ReleaseWheel();
@@ -235,6 +283,7 @@ private:
     bool listWheel_ = true;
     bool scrollBarWheel_ = true;
     bool redelivering_ = false;
+    int shownRows_ = 0;
 };
 
 } // namespace colorlist

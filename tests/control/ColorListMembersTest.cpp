@@ -239,13 +239,38 @@ TEST_F(ColorListMembers, RefreshRepaintsTheCurrentScrollPosition)
     EXPECT_EQ(pic.ImagePixel(300, 10), Grid); // no first-group band away from the top
 }
 
-TEST_F(ColorListMembers, RemoveLastStyleKeepsTheTable)
+// Only the last style goes; a list showing it moves to the one now last and
+// is drawn in it, while a list showing an older style is left alone.
+TEST_F(ColorListMembers, RemoveLastStyleMovesTheListsShowingItToTheStyleNowLast)
 {
     ShowList(302, 4);
-    AddThreeColumnStyle(2);
+    const int32_t second = AddThreeColumnStyle(2);
+    const int32_t third = AddThreeColumnStyle(1, false, "<");
+    list.CurrentStyle(third);
+
+    fakes::FakeSurface otherPic{400, 260};
+    fakes::FakeScrollBar otherBar;
+    ColorList other;
+    other.ColsSeparator(Sep);
+    other.SetObjects(otherPic, otherBar);
+    other.SetArray(rows);
+    other.CurrentStyle(0);
+    other.Start();
+
     list.RemoveLastStyle();
     EXPECT_EQ(list.StyleCount(), 2);
-    EXPECT_EQ(StyleAt(1).GridLineStep, 2);
+    EXPECT_EQ(list.CurrentStyle(), second);
+    EXPECT_EQ(bar.max, *KXGRID::StepCount(second, 302)); // the scroll range of the style it fell back to
+    EXPECT_EQ(pic.RunsAt(0).at(0).text, "r0");           // drawn again, without the removed "<"
+    EXPECT_EQ(other.CurrentStyle(), 0);
+
+    other.RemoveLastStyle(); // any list may take the last style away
+    other.RemoveLastStyle();
+    EXPECT_EQ(list.StyleCount(), 0);
+    EXPECT_EQ(other.CurrentStyle(), 0); // nothing left: it keeps its index and shows nothing
+    EXPECT_NO_THROW(other.Refresh());
+    other.RemoveLastStyle(); // an empty table stays empty
+    EXPECT_EQ(list.StyleCount(), 0);
 }
 
 // Callers may break the order of binding and building; the control then
