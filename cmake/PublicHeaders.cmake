@@ -35,7 +35,8 @@ set(COLORLIST_PUBLIC_HEADERS
   platform/PictureBox.h
   platform/VScrollBar.h
   widget/ColorListWidget.h
-  widget/ListAccessibility.h)
+  widget/ListAccessibility.h
+  widget/StyleSpec.h)
 
 set(COLORLIST_TOP_PUBLIC_HEADERS
   ColorListWidget.h)

@@ -191,8 +191,6 @@ public:
     /// @brief See setScrollBarWheelEnabled().
     bool isScrollBarWheelEnabled() const;
 
-    /// @brief About 40 average characters of the list font wide (with the
-    /// scroll bar) and 12 text lines high, in logical pixels.
     /// @brief The current style's index (see the currentStyle property).
     int currentStyle() const;
     /// @brief The separator as text (see the separator property).
@@ -200,6 +198,8 @@ public:
     /// @brief The rows shown (see the rowCount property).
     int rowCount() const;
 
+    /// @brief About 40 average characters of the list font wide (with the
+    /// scroll bar) and 12 text lines high, in logical pixels.
     QSize sizeHint() const override;
     /// @brief The scroll bar's width plus 8 characters, and 3 text lines.
     QSize minimumSizeHint() const override;

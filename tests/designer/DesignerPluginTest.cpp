@@ -1,4 +1,5 @@
 #include "colorlist/engine/Style.h"
+#include "colorlist/engine/StyleTesting.h"
 #include "colorlist/widget/ColorListWidget.h"
 
 #include <QBuffer>

@@ -2,6 +2,7 @@
 #include "colorlist/widget/StyleSpec.h"
 
 #include "colorlist/engine/Style.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <QSignalSpy>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "colorlist/control/ColorList.h"
 #include "colorlist/engine/Style.h"
+#include "colorlist/engine/StyleTesting.h"
 
 #include <gtest/gtest.h>
 
