@@ -187,7 +187,11 @@ EOF
 "${as_root[@]}" "$cupsd" -f -c "$etc/cupsd.conf" -s "$etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
 echo $! >"$dir/cupsd.pid"
 
-export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$etc
+# The clients below read the user's own default printer from
+# ~/.cups/lpoptions too, which would win over the private one.
+user_home=$HOME
+user_cache=${XDG_CACHE_HOME:-$HOME/.cache}
+export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$etc HOME=$dir/home
 unset LPDEST PRINTER
 up=0
 for _ in $(seq 1 100); do
@@ -209,7 +213,7 @@ lpstat -p "$queue" >/dev/null 2>&1 || die "could not add the queue $queue: $(cat
 if [ "$check" -eq 1 ]; then
   test_page=/usr/share/cups/data/testprint
   say "printing the CUPS test page"
-  HOME=$dir/home lp -d "$queue" "$test_page" >&2
+  lp -d "$queue" "$test_page" >&2
   for _ in $(seq 1 300); do
     ls "$out"/*.pdf >/dev/null 2>&1 && break
     sleep 0.1
@@ -226,8 +230,8 @@ export CUPS_SERVER=$(printf '%q' "$CUPS_SERVER")
 export CUPS_SERVERROOT=$(printf '%q' "$etc")
 export COLORLIST_CUPS_PDF_OUT=$(printf '%q' "$out")
 export COLORLIST_CUPS_SPOOL=$(printf '%q' "$dir/spool")
-export COLORLIST_USER_HOME=$(printf '%q' "$HOME")
-export XDG_CACHE_HOME=$(printf '%q' "${XDG_CACHE_HOME:-$HOME/.cache}")
+export COLORLIST_USER_HOME=$(printf '%q' "$user_home")
+export XDG_CACHE_HOME=$(printf '%q' "$user_cache")
 export HOME=$(printf '%q' "$dir/home")
 unset LPDEST PRINTER
 EOF
