@@ -7,10 +7,24 @@
 # own print system and its default printer are not touched.
 #
 # Installs nothing: scripts/setup.sh --test does that.
+#
+#   BUILD_DIR  the build folder (build)
+#   JOBS       parallel compile and test jobs (all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+
+# The print system of the tests starts as root: said now, not after the build.
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "test: the tests start a print system of their own, which needs root; there is no sudo here." >&2
+    echo "test: run this as root, or install sudo and allow this user to use it." >&2
+    exit 1
+  fi
+  sudo -n true 2>/dev/null || sudo -v ||
+    { echo "test: sudo did not let this user in; the tests' print system needs root." >&2; exit 1; }
+fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLORLIST_TESTS=ON -DCOLORLIST_BENCH=ON ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" -j "$jobs"
