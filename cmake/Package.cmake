@@ -11,6 +11,14 @@
 # of its own belongs to the development package.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME dev)
 
+# The libraries and the CMake package go to the multiarch folder
+# (lib/x86_64-linux-gnu on amd64), where Debian keeps them and where
+# find_package looks, for the package's /usr and any other prefix alike;
+# GNUInstallDirs picks it only when the build was configured for /usr.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+
 set(COLORLIST_PACKAGE_DOC_WORKBENCH ${CMAKE_INSTALL_DATADIR}/doc/colorlist-workbench)
 set(COLORLIST_PACKAGE_DOC_DEV ${CMAKE_INSTALL_DATADIR}/doc/libcolorlist-dev)
 
@@ -73,8 +81,10 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME libcolorlist-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
 # The CMake package finds Qt's Widgets and PrintSupport, and the static
-# libraries link them.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4)")
+# libraries link them. Qt's Gui package looks for XKB and reports it
+# missing at every configure of a client without libxkbcommon-dev, which
+# qt6-base-dev does not bring.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4), libxkbcommon-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "coloured multi-column list component for Qt 6 (development files)
 ColorList shows an array of texts as a coloured, multi-column list on a Qt
 widget, each text cut into column values at a separator, styled from one
