@@ -54,7 +54,8 @@ grep -qx /usr/share/doc/libcolorlist-dev/copyright "$tmp/dev.list" || fail "the 
 
 # Errors fail; warnings are listed.
 for deb in "$app" "$dev"; do
-  lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
+  # lintian leaves scratch files of its own in TMPDIR.
+  TMPDIR=$tmp lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
   if grep -q '^E: ' "$tmp/lintian.log"; then fail "lintian errors in $(basename "$deb"): $(grep '^E: ' "$tmp/lintian.log")"; fi
   grep '^W: ' "$tmp/lintian.log" | sed "s/^/${0##*/}: lintian: /" >&2 || true
 done

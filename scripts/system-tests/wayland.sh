@@ -56,7 +56,7 @@ shot() {
   local png
   png=$(ls "$work"/shots/*.png 2>/dev/null | head -n1)
   [ -n "$png" ] || fail "weston-screenshooter wrote no picture: $(cat "$work/shooter.log")"
-  convert "$png" -depth 8 "$work/screen.ppm"
+  MAGICK_TEMPORARY_PATH=$work TMPDIR=$work convert "$png" -depth 8 "$work/screen.ppm"
 }
 
 check() {

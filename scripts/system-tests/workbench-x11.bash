@@ -60,7 +60,8 @@ window_geometry() {
 }
 
 screenshot() { # window-id file
-  import -window "$1" -depth 8 "$2" || fail "could not take a screenshot"
+  # ImageMagick's scratch files go to the test's own folder.
+  MAGICK_TEMPORARY_PATH=$work TMPDIR=$work import -window "$1" -depth 8 "$2" || fail "could not take a screenshot"
 }
 
 # Asks the window to close as a window manager would (WM_DELETE_WINDOW);
