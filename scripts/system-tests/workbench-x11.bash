@@ -9,6 +9,10 @@
 xvfb_pid=""
 app_pid=""
 
+# The window titles searched for are Russian: xdotool matches them only in a
+# UTF-8 locale, which a fresh user's login (no LANG at all) does not have.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+
 say() { echo "${0##*/}: $*" >&2; }
 fail() { say "FAIL: $*"; exit 1; }
 
