@@ -45,9 +45,17 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${COLORLIST_PACKAGE_DOC_WORKBENCH} COMPONENT workbench)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${COLORLIST_PACKAGE_DOC_DEV} COMPONENT dev)
 # The software centre finds the program by its AppStream metadata; the file
-# is named after its id.
+# is named after its id, read from the file itself so that the two cannot
+# drift apart.
+file(STRINGS ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.metainfo.xml COLORLIST_APPSTREAM_ID
+  REGEX "^  <id>[^<]+</id>$" LIMIT_COUNT 1)
+string(REGEX REPLACE "^  <id>([^<]+)</id>$" "\\1" COLORLIST_APPSTREAM_ID "${COLORLIST_APPSTREAM_ID}")
+if(NOT COLORLIST_APPSTREAM_ID)
+  message(FATAL_ERROR "app/colorlist-workbench.metainfo.xml has no <id> line")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.metainfo.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.metainfo.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.ColorListWorkbench.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${COLORLIST_APPSTREAM_ID}.metainfo.xml
   COMPONENT workbench)
 
 set(CPACK_PACKAGE_NAME colorlist)
