@@ -88,6 +88,10 @@ EOF
     sleep 0.1
   done
   machine lpstat -r 2>/dev/null | grep -q "is running" || fail "the stand-in cupsd does not answer"
+  # Nothing answered on port 631 before it started, and nothing may now.
+  if awk 'NR > 1 && $4 == "0A" && $2 ~ /:0277$/ {found = 1} END {exit !found}' /proc/net/tcp /proc/net/tcp6 2>/dev/null; then
+    fail "a print server listens on port 631 since the stand-in started"
+  fi
   # A queue that keeps its jobs: any job that strayed here would be counted.
   stand_in_admin() { "${as_root[@]}" env -u CUPS_SERVERROOT CUPS_SERVER="$stand_in" "$@"; }
   stand_in_admin lpadmin -p Other -E -v socket://127.0.0.1:9 -m raw 2>/dev/null || fail "could not add the queue Other"
