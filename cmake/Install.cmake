@@ -21,6 +21,21 @@ install(TARGETS colorlist_engine colorlist_control colorlist_platform colorlist_
   EXPORT ColorListTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# A stripped install (cpack, cmake --install --strip) strips the static
+# libraries of their debug info too, which install(TARGETS) leaves in them:
+# without it they are several times the size of their code. Their symbols
+# stay, so a client still links them.
+set(COLORLIST_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+set(COLORLIST_STRIP ${CMAKE_STRIP})
+string(CONFIGURE [[
+  if(CMAKE_INSTALL_DO_STRIP AND NOT "@COLORLIST_STRIP@" STREQUAL "")
+    file(GLOB colorlist_archives "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@COLORLIST_LIBDIR@/libcolorlist-*.a")
+    foreach(archive IN LISTS colorlist_archives)
+      execute_process(COMMAND "@COLORLIST_STRIP@" --strip-debug "${archive}" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+]] colorlist_strip_archives @ONLY)
+install(CODE "${colorlist_strip_archives}" COMPONENT dev)
 # Only the headers of the public list (cmake/PublicHeaders.cmake), each in
 # its folder under one folder of its own, so that a client's own engine/ or
 # platform/ headers cannot be mistaken for the component's: the include root

@@ -11,6 +11,14 @@
 # of its own belongs to the development package.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME dev)
 
+# The libraries and the CMake package go to the multiarch folder
+# (lib/x86_64-linux-gnu on amd64), where Debian keeps them and where
+# find_package looks, for the package's /usr and any other prefix alike;
+# GNUInstallDirs picks it only when the build was configured for /usr.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+
 set(COLORLIST_PACKAGE_DOC_WORKBENCH ${CMAKE_INSTALL_DATADIR}/doc/colorlist-workbench)
 set(COLORLIST_PACKAGE_DOC_DEV ${CMAKE_INSTALL_DATADIR}/doc/libcolorlist-dev)
 
@@ -37,9 +45,17 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${COLORLIST_PACKAGE_DOC_WORKBENCH} COMPONENT workbench)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${COLORLIST_PACKAGE_DOC_DEV} COMPONENT dev)
 # The software centre finds the program by its AppStream metadata; the file
-# is named after its id.
+# is named after its id, read from the file itself so that the two cannot
+# drift apart.
+file(STRINGS ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.metainfo.xml COLORLIST_APPSTREAM_ID
+  REGEX "^  <id>[^<]+</id>$" LIMIT_COUNT 1)
+string(REGEX REPLACE "^  <id>([^<]+)</id>$" "\\1" COLORLIST_APPSTREAM_ID "${COLORLIST_APPSTREAM_ID}")
+if(NOT COLORLIST_APPSTREAM_ID)
+  message(FATAL_ERROR "app/colorlist-workbench.metainfo.xml has no <id> line")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.metainfo.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/app/colorlist-workbench.metainfo.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.ColorListWorkbench.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${COLORLIST_APPSTREAM_ID}.metainfo.xml
   COMPONENT workbench)
 
 set(CPACK_PACKAGE_NAME colorlist)
@@ -73,8 +89,10 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME libcolorlist-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
 # The CMake package finds Qt's Widgets and PrintSupport, and the static
-# libraries link them.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4)")
+# libraries link them. Qt's Gui package looks for XKB and reports it
+# missing at every configure of a client without libxkbcommon-dev, which
+# qt6-base-dev does not bring.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4), libxkbcommon-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "coloured multi-column list component for Qt 6 (development files)
 ColorList shows an array of texts as a coloured, multi-column list on a Qt
 widget, each text cut into column values at a separator, styled from one

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not there yet.
-#   scripts/setup.sh --run    what building and running the workbench needs
-#   scripts/setup.sh --test   that and everything the tests, benchmarks,
-#                             fuzzers, sanitizers and packaging checks use
-#   scripts/setup.sh          the same as --test
+#   scripts/setup.sh --run      what building and running the workbench needs
+#   scripts/setup.sh --package  that and what cpack needs to make the Debian
+#                               packages (file, dpkg-shlibdeps)
+#   scripts/setup.sh --test     all of that and everything the tests,
+#                               benchmarks, fuzzers, sanitizers and packaging
+#                               checks use
+#   scripts/setup.sh            the same as --test
 # Runs as root, or through sudo otherwise. Safe to run again.
+#
+# One package to a line, so that lists changed side by side merge cleanly.
 set -euo pipefail
 
 # The compiler, the build tools, Qt's development files (libxkbcommon-dev
@@ -13,24 +18,61 @@ set -euo pipefail
 # the recommended extras: a user who only starts the workbench does not
 # need them.
 run_packages=(
-  build-essential g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libxkbcommon-dev
-  qt6-translations-l10n fonts-dejavu-core qt6-l10n-tools
+  build-essential
+  g++
+  cmake
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  qt6-base-dev-tools
+  libqt6printsupport6
+  libxkbcommon-dev
+  qt6-translations-l10n
+  fonts-dejavu-core
+  qt6-l10n-tools
+)
+# cpack's Debian generator: dpkg-shlibdeps finds the libraries the program
+# links, file tells it which installed files are programs.
+package_packages=(
+  file
+  dpkg-dev
 )
 test_packages=(
-  git python3 file
-  libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
-  clang-14 libclang-rt-14-dev valgrind
-  xvfb xauth x11-utils xdotool imagemagick
-  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  desktop-file-utils appstream dpkg-dev lintian doxygen
+  git
+  python3
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  qt6-base-private-dev
+  clang-14
+  libclang-rt-14-dev
+  valgrind
+  xvfb
+  xauth
+  x11-utils
+  xdotool
+  imagemagick
+  weston
+  qt6-wayland
+  cups
+  cups-client
+  cups-bsd
+  printer-driver-cups-pdf
+  poppler-utils
+  desktop-file-utils
+  appstream
+  lintian
+  doxygen
+  qt6-tools-dev
+  libqt6opengl6-dev
+  libqt6sql6-sqlite
 )
 
 mode=--test
 case "${1:-}" in
-  --run|--test) mode=$1 ;;
+  --run|--package|--test) mode=$1 ;;
   "") ;;
-  *) echo "usage: $0 [--run|--test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--run|--package|--test]" >&2; exit 2 ;;
 esac
 
 missing() {
@@ -39,15 +81,22 @@ missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
   done
 }
-mapfile -t run_missing < <(missing "${run_packages[@]}")
+wanted=("${run_packages[@]}")
+[ "$mode" = --run ] || wanted+=("${package_packages[@]}")
+mapfile -t run_missing < <(missing "${wanted[@]}")
 test_missing=()
-[ "$mode" = --run ] || mapfile -t test_missing < <(missing "${test_packages[@]}")
+[ "$mode" != --test ] || mapfile -t test_missing < <(missing "${test_packages[@]}")
 
 if [ ${#run_missing[@]} -eq 0 ] && [ ${#test_missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
   exit 0
 fi
 
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+  echo "setup: these packages are missing: ${run_missing[*]} ${test_missing[*]}" >&2
+  echo "setup: installing them needs root, and there is no sudo here: run this as root, or install sudo and allow this user to use it" >&2
+  exit 1
+fi
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 [ ${#sudo[@]} -eq 0 ] || sudo=(sudo DEBIAN_FRONTEND=noninteractive)

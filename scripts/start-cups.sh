@@ -17,7 +17,9 @@
 # queue and waits until its PDF appears.
 #
 # Runs as root, or through sudo otherwise: cups-pdf must start as root to
-# write a job's file as the user who sent it.
+# write a job's file as the user who sent it. Run through sudo, the cupsd's
+# group is the user's own, so that the user can read the jobs it keeps in
+# its spool (the tests read them) and reach its folders.
 set -euo pipefail
 
 queue=PDF
@@ -35,7 +37,20 @@ done
 say() { echo "start-cups: $*" >&2; }
 die() { say "$*"; exit 1; }
 
-if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+  group=lp
+else
+  command -v sudo >/dev/null || die "not root and no sudo: the private cupsd must start as root; run as root or install sudo"
+  as_root=(sudo)
+  group=$(id -gn)
+fi
+# Whether the cupsd (or the sudo in front of it) still runs. kill -0 cannot
+# tell for a process of root's when this is a user: it is denied either way.
+alive() {
+  kill -0 "$1" 2>/dev/null && return 0
+  [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
 cupsd=$(PATH="$PATH:/usr/sbin:/sbin" command -v cupsd || true)
 [ -x "$cupsd" ] || die "cupsd not found; run scripts/setup.sh --test first"
 backend=/usr/lib/cups/backend/cups-pdf
@@ -135,7 +150,7 @@ DataDir /usr/share/cups
 DocumentRoot /usr/share/cups/doc-root
 FileDevice No
 User lp
-Group lp
+Group $group
 SystemGroup root
 EOF
 
@@ -172,11 +187,15 @@ EOF
 "${as_root[@]}" "$cupsd" -f -c "$etc/cupsd.conf" -s "$etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
 echo $! >"$dir/cupsd.pid"
 
-export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$etc
+# The clients below read the user's own default printer from
+# ~/.cups/lpoptions too, which would win over the private one.
+user_home=$HOME
+user_cache=${XDG_CACHE_HOME:-$HOME/.cache}
+export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$etc HOME=$dir/home
 unset LPDEST PRINTER
 up=0
 for _ in $(seq 1 100); do
-  if ! kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then
+  if ! alive "$(cat "$dir/cupsd.pid")"; then
     die "cupsd ended at start: $(cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null)"
   fi
   if [ -S "$CUPS_SERVER" ] && lpstat -r 2>/dev/null | grep -q "is running"; then up=1; break; fi
@@ -194,7 +213,7 @@ lpstat -p "$queue" >/dev/null 2>&1 || die "could not add the queue $queue: $(cat
 if [ "$check" -eq 1 ]; then
   test_page=/usr/share/cups/data/testprint
   say "printing the CUPS test page"
-  HOME=$dir/home lp -d "$queue" "$test_page" >&2
+  lp -d "$queue" "$test_page" >&2
   for _ in $(seq 1 300); do
     ls "$out"/*.pdf >/dev/null 2>&1 && break
     sleep 0.1
@@ -211,8 +230,8 @@ export CUPS_SERVER=$(printf '%q' "$CUPS_SERVER")
 export CUPS_SERVERROOT=$(printf '%q' "$etc")
 export COLORLIST_CUPS_PDF_OUT=$(printf '%q' "$out")
 export COLORLIST_CUPS_SPOOL=$(printf '%q' "$dir/spool")
-export COLORLIST_USER_HOME=$(printf '%q' "$HOME")
-export XDG_CACHE_HOME=$(printf '%q' "${XDG_CACHE_HOME:-$HOME/.cache}")
+export COLORLIST_USER_HOME=$(printf '%q' "$user_home")
+export XDG_CACHE_HOME=$(printf '%q' "$user_cache")
 export HOME=$(printf '%q' "$dir/home")
 unset LPDEST PRINTER
 EOF

@@ -24,7 +24,13 @@ depends_names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libc6 libstdc++6; do
   grep -qxF "$lib" <<<"$depends_names" || fail "the workbench package does not depend on $lib"
 done
-grep -q "qt6-base-dev" <<<"$(field "$dev" Depends)" || fail "the development package does not depend on qt6-base-dev"
+# What the CMake package finds: Qt, and XKB, which Qt's Gui package looks
+# for and qt6-base-dev does not bring.
+dev_depends=$(field "$dev" Depends)
+say "libcolorlist-dev Depends: $dev_depends"
+for pkg in qt6-base-dev libxkbcommon-dev; do
+  grep -qw "$pkg" <<<"$dev_depends" || fail "the development package does not depend on $pkg"
+done
 
 dpkg-deb -c "$app" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/app.list"
 dpkg-deb -c "$dev" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/dev.list"
@@ -37,13 +43,19 @@ done
 grep -q '^/usr/share/metainfo/.*\.metainfo\.xml$' "$tmp/app.list" || fail "the workbench package has no metainfo"
 ! grep -q '^/usr/include/\|\.a$' "$tmp/app.list" || fail "the workbench package holds development files"
 grep -q '^/usr/include/colorlist/.*\.h$' "$tmp/dev.list" || fail "the development package has no headers"
-grep -q '^/usr/lib/.*libcolorlist-engine\.a$' "$tmp/dev.list" || fail "the development package has no libraries"
-grep -Eq '^/usr/lib/(.*/)?cmake/ColorList/ColorListConfig\.cmake$' "$tmp/dev.list" || fail "the development package has no CMake package"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for lib in engine control files platform widget; do
+  grep -qx "/usr/lib/$multiarch/libcolorlist-$lib.a" "$tmp/dev.list" ||
+    fail "the development package has no libcolorlist-$lib.a in /usr/lib/$multiarch"
+done
+grep -qx "/usr/lib/$multiarch/cmake/ColorList/ColorListConfig.cmake" "$tmp/dev.list" ||
+  fail "the development package has no CMake package in /usr/lib/$multiarch/cmake"
 grep -qx /usr/share/doc/libcolorlist-dev/copyright "$tmp/dev.list" || fail "the development package has no copyright"
 
 # Errors fail; warnings are listed.
 for deb in "$app" "$dev"; do
-  lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
+  # lintian leaves scratch files of its own in TMPDIR.
+  TMPDIR=$tmp lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
   if grep -q '^E: ' "$tmp/lintian.log"; then fail "lintian errors in $(basename "$deb"): $(grep '^E: ' "$tmp/lintian.log")"; fi
   grep '^W: ' "$tmp/lintian.log" | sed "s/^/${0##*/}: lintian: /" >&2 || true
 done
@@ -51,6 +63,11 @@ done
 root=$tmp/root
 dpkg -x "$app" "$root"
 dpkg -x "$dev" "$root"
+# The static libraries carry their symbols but no debug info.
+for archive in "$root/usr/lib/$multiarch"/libcolorlist-*.a; do
+  ! readelf -S "$archive" 2>/dev/null | grep -q '\.debug_info' || fail "$(basename "$archive") still holds debug info"
+done
+say "static libraries: $(du -ch "$root/usr/lib/$multiarch"/libcolorlist-*.a | tail -n1 | cut -f1)"
 status=0
 QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/colorlist-workbench" >"$tmp/run.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || fail "the installed program ended by itself with status $status: $(cat "$tmp/run.log")"
@@ -59,6 +76,7 @@ QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/colorlist-workbench" >"$tmp/r
 if [ -d examples/list-client ]; then
   cmake -S examples/list-client -B "$tmp/client" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" >"$tmp/client.log" 2>&1 &&
     cmake --build "$tmp/client" >>"$tmp/client.log" 2>&1 || fail "the example client does not build against the package: $(tail -n 20 "$tmp/client.log")"
+  ! grep -q 'Could NOT find' "$tmp/client.log" || fail "configuring a client reports: $(grep 'Could NOT find' "$tmp/client.log")"
   QT_QPA_PLATFORM=offscreen "$tmp/client/colorlist-client" --smoke >/dev/null || fail "the example client built against the package fails"
 fi
 echo "deb: $(basename "$app") and $(basename "$dev") build, pass lintian without errors, and work unpacked"

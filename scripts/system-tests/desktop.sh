@@ -35,7 +35,7 @@ PATH="$prefix/bin:$PATH" command -v "$(key TryExec)" >/dev/null || fail "TryExec
 # A well-formed picture that draws the card and its band.
 python3 -c "import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])" "$installed_icon" ||
   fail "the icon is not well-formed SVG"
-convert -background none -density 192 "$installed_icon" -resize 64x64 -depth 8 "$tmp/icon.ppm" 2>"$tmp/convert.log" ||
+MAGICK_TEMPORARY_PATH=$tmp TMPDIR=$tmp convert -background none -density 192 "$installed_icon" -resize 64x64 -depth 8 "$tmp/icon.ppm" 2>"$tmp/convert.log" ||
   fail "the icon does not render: $(cat "$tmp/convert.log")"
 python3 - "$tmp/icon.ppm" <<'PY' || fail "the icon does not show the list card"
 import sys

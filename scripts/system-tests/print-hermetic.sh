@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The printing tests leave the machine's print system alone. While a cupsd
-# answers where the machine's programs look for one (its socket and
-# localhost:631) with a default printer of its own that is not cups-pdf, the
-# printing tests run and pass on the private print system; afterwards that
-# cupsd has the same default printer, the same queues and the same jobs as
-# before, and the machine's CUPS files and the user's own cups-pdf folder
-# are unchanged.
+# with a default printer of its own that is not cups-pdf is where the
+# machine's programs look, the printing tests run and pass on the private
+# print system; afterwards that cupsd has the same default printer, the same
+# queues and the same jobs as before, and the machine's CUPS files and the
+# user's own cups-pdf folder are unchanged.
 #
-# When a cupsd runs already (the machine's, or a host's that shares the
-# network) it is only looked at. When none runs, this test starts one for
-# its duration at the standard places, configured in a folder of its own
-# with a queue "Other" as default, and stops it at the end.
+# When a cupsd answers the machine's programs already (the machine's, or a
+# host's that shares the network) it is only looked at. When none does, this
+# test starts a stand-in for its duration with a queue "Other" as default,
+# configured in a folder of its own and listening only on a Unix socket
+# there: never on port 631 or the machine's socket, where a host sharing the
+# network, or another test run, would see it. The printing tests then start
+# from an environment that leads every CUPS client to the stand-in (its
+# socket in CUPS_SERVER, the user's client.conf and lpoptions naming it and
+# its queue), as a machine's own settings would, and the private print
+# system must win over all of it.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 require_workbench
@@ -19,16 +24,14 @@ if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 tmp=$(mktemp -d)
 cups_dir=""
 system_pid=""
-made_run_dir=0
 cleanup() {
   [ -z "$cups_dir" ] || bash scripts/stop-cups.sh "$cups_dir"
   if [ -n "$system_pid" ]; then
     "${as_root[@]}" kill -TERM "$system_pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$system_pid" 2>/dev/null || break; sleep 0.1; done
-    [ "$made_run_dir" -eq 0 ] || "${as_root[@]}" rm -rf /run/cups
-    "${as_root[@]}" rm -rf "$tmp/system"
+    # /proc, not kill -0: a user may not signal root's process even to ask.
+    for _ in $(seq 1 100); do [ -e "/proc/$system_pid" ] || break; sleep 0.1; done
   fi
-  rm -rf "$tmp"
+  "${as_root[@]}" rm -rf "$tmp"
 }
 trap cleanup EXIT
 
@@ -40,12 +43,11 @@ machine() { env -u CUPS_SERVER -u CUPS_SERVERROOT -u LPDEST -u PRINTER HOME="$us
 if machine lpstat -r 2>/dev/null | grep -q "is running"; then
   say "a cupsd already answers the machine's programs: only looking at it"
 else
-  # A stand-in for the machine's cupsd, where the machine's programs look.
   cupsd=$(PATH="$PATH:/usr/sbin:/sbin" command -v cupsd) || fail "cupsd not found"
   sys=$tmp/system
-  mkdir -p "$sys/etc/ppd" "$sys/etc/ssl" "$sys/spool/tmp" "$sys/cache" "$sys/state" "$sys/log"
+  stand_in=$sys/cups.sock
+  mkdir -p "$sys/etc/ppd" "$sys/etc/ssl" "$sys/spool/tmp" "$sys/cache" "$sys/state" "$sys/log" "$tmp/home/.cups"
   chmod 755 "$tmp" "$sys"
-  [ -d /run/cups ] || { "${as_root[@]}" mkdir -p /run/cups; made_run_dir=1; }
   cat >"$sys/etc/cups-files.conf" <<EOF
 ServerRoot $sys/etc
 RequestRoot $sys/spool
@@ -61,9 +63,9 @@ FileDevice No
 SystemGroup root
 EOF
   cat >"$sys/etc/cupsd.conf" <<EOF
-Listen localhost:631
-Listen /run/cups/cups.sock
+Listen $stand_in
 Browsing No
+BrowseLocalProtocols none
 WebInterface No
 LogLevel warn
 <Policy default>
@@ -75,18 +77,32 @@ EOF
   [ ${#as_root[@]} -eq 0 ] || "${as_root[@]}" chown -R root:root "$sys"
   "${as_root[@]}" "$cupsd" -f -c "$sys/etc/cupsd.conf" -s "$sys/etc/cups-files.conf" >"$tmp/system.out" 2>&1 &
   system_pid=$!
+  # From here on "the machine" is the stand-in: its socket is where the
+  # machine's programs are led, by the environment and by the user's files.
+  user_home=$tmp/home
+  printf 'ServerName %s\n' "$stand_in" >"$user_home/.cups/client.conf"
+  machine() { env -u CUPS_SERVERROOT -u LPDEST -u PRINTER CUPS_SERVER="$stand_in" HOME="$user_home" "$@"; }
   for _ in $(seq 1 100); do
     machine lpstat -r 2>/dev/null | grep -q "is running" && break
-    kill -0 "$system_pid" 2>/dev/null || fail "the stand-in cupsd ended: $(cat "$tmp/system.out")"
+    [ -e "/proc/$system_pid" ] || fail "the stand-in cupsd ended: $(cat "$tmp/system.out")"
     sleep 0.1
   done
   machine lpstat -r 2>/dev/null | grep -q "is running" || fail "the stand-in cupsd does not answer"
+  # Nothing answered on port 631 before it started, and nothing may now.
+  if awk 'NR > 1 && $4 == "0A" && $2 ~ /:0277$/ {found = 1} END {exit !found}' /proc/net/tcp /proc/net/tcp6 2>/dev/null; then
+    fail "a print server listens on port 631 since the stand-in started"
+  fi
   # A queue that keeps its jobs: any job that strayed here would be counted.
-  "${as_root[@]}" env -u CUPS_SERVER -u CUPS_SERVERROOT lpadmin -p Other -E -v socket://127.0.0.1:9 -m raw 2>/dev/null ||
-    fail "could not add the queue Other"
-  "${as_root[@]}" env -u CUPS_SERVER -u CUPS_SERVERROOT cupsdisable Other
-  "${as_root[@]}" env -u CUPS_SERVER -u CUPS_SERVERROOT lpadmin -d Other
-  say "started a stand-in cupsd at the standard places with the default printer Other"
+  stand_in_admin() { "${as_root[@]}" env -u CUPS_SERVERROOT CUPS_SERVER="$stand_in" "$@"; }
+  stand_in_admin lpadmin -p Other -E -v socket://127.0.0.1:9 -m raw 2>/dev/null || fail "could not add the queue Other"
+  stand_in_admin cupsdisable Other
+  stand_in_admin lpadmin -d Other
+  echo "Default Other" >"$user_home/.cups/lpoptions"
+  say "started a stand-in cupsd on its own socket $stand_in with the default printer Other"
+  # The printing tests start from the stand-in's side and must bring up,
+  # and use, a private print system of their own from there.
+  unset COLORLIST_CUPS_PDF_OUT COLORLIST_CUPS_SPOOL CUPS_SERVERROOT LPDEST
+  export CUPS_SERVER=$stand_in PRINTER=Other HOME=$user_home COLORLIST_USER_HOME=$user_home
 fi
 
 snapshot() { # file

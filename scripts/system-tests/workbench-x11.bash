@@ -9,6 +9,10 @@
 xvfb_pid=""
 app_pid=""
 
+# The window titles searched for are Russian: xdotool matches them only in a
+# UTF-8 locale, which a fresh user's login (no LANG at all) does not have.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+
 say() { echo "${0##*/}: $*" >&2; }
 fail() { say "FAIL: $*"; exit 1; }
 
@@ -60,7 +64,8 @@ window_geometry() {
 }
 
 screenshot() { # window-id file
-  import -window "$1" -depth 8 "$2" || fail "could not take a screenshot"
+  # ImageMagick's scratch files go to the test's own folder.
+  MAGICK_TEMPORARY_PATH=$work TMPDIR=$work import -window "$1" -depth 8 "$2" || fail "could not take a screenshot"
 }
 
 # Asks the window to close as a window manager would (WM_DELETE_WINDOW);
