@@ -446,13 +446,19 @@ int CopyAttributes(int oldFile, int newFile)
 }
 
 // Owner and group first, since changing them clears the set-id bits, then
-// the attributes, then the permissions, which the umask must not narrow.
+// the attributes. The permissions come after the bytes are written, which
+// clears the set-id bits too.
 int KeepOwnerAndAttributes(int oldFile, const struct stat& old, int newFile)
 {
     if (SaveCalls().fchown(newFile, old.st_uid, old.st_gid) != 0)
         return errno;
-    if (const int error = CopyAttributes(oldFile, newFile))
-        return error;
+    return CopyAttributes(oldFile, newFile);
+}
+
+// The old file's permissions exactly: the umask narrowed those the new file
+// was made with.
+int KeepPermissions(const struct stat& old, int newFile)
+{
     return SaveCalls().fchmod(newFile, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
@@ -549,6 +555,9 @@ int Replace(Target& target, const char* bytes, size_t size, bool& notAllowed)
     }
     if (const int error = WriteAllAt(file.get(), bytes, size))
         return error;
+    if (hasOld)
+        if (const int error = KeepPermissions(target.info, file.get()))
+            return error;
     if (SaveCalls().fsync(file.get()) != 0)
         return errno;
     if (name.empty()) {
@@ -651,6 +660,9 @@ int WriteInPlace(const Target& target, const char* bytes, size_t size)
     int error = WriteAllAt(file.get(), bytes, size);
     if (error == 0 && ::ftruncate(file.get(), off_t(size)) != 0)
         error = errno;
+    // Writing clears the set-id bits of a file; the owner may set them again.
+    if (error == 0 && (opened.st_mode & (S_ISUID | S_ISGID)) != 0)
+        ::fchmod(file.get(), opened.st_mode & 07777);
     if (error == 0 && SaveCalls().fsync(file.get()) != 0)
         error = errno;
     if (error != 0 && !backup.name.empty())
