@@ -24,8 +24,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <signal.h>
 #include <string>
 #include <string_view>
@@ -201,6 +203,35 @@ std::optional<ParsedName> ParseOurName(std::string_view name)
     return parsed;
 }
 
+// Earlier versions of the workbench named their temporary files
+// ".<base>.<pid>.<counter>.<time>.tmp" and could leave them behind when
+// killed: those are removed as well.
+std::optional<ParsedName> ParseEarlierName(std::string_view name)
+{
+    constexpr std::string_view end = ".tmp";
+    if (name.size() <= end.size() + 1 || name[0] != '.' || name.substr(name.size() - end.size()) != end)
+        return std::nullopt;
+    std::string_view rest = name.substr(0, name.size() - end.size());
+    uint64_t numbers[3] = {}; // time, counter, pid, read from the end
+    for (uint64_t& number : numbers) {
+        const size_t dot = rest.rfind('.');
+        if (dot == std::string_view::npos || dot + 1 == rest.size())
+            return std::nullopt;
+        const std::string_view digits = rest.substr(dot + 1);
+        const auto [stop, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (failed != std::errc() || stop != digits.data() + digits.size())
+            return std::nullopt;
+        rest = rest.substr(0, dot);
+    }
+    constexpr uint64_t Year2001 = 1000000000;
+    if (numbers[0] < Year2001 || numbers[1] == 0 || numbers[2] == 0 || numbers[2] > uint64_t(INT_MAX))
+        return std::nullopt;
+    ParsedName parsed;
+    parsed.pid = pid_t(numbers[2]);
+    parsed.end = TemporaryEnd;
+    return parsed;
+}
+
 bool ProcessIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Ours and unused: an ordinary file of this user that nobody holds locked.
@@ -230,7 +261,9 @@ void RemoveStaleFiles(int folder, const std::string* backupKey)
     listing.Release();
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<ParsedName> parsed = ParseOurName(entry->d_name);
+        std::optional<ParsedName> parsed = ParseOurName(entry->d_name);
+        if (!parsed)
+            parsed = ParseEarlierName(entry->d_name);
         if (!parsed || (parsed->end == BackupEnd && (!backupKey || parsed->key != *backupKey)))
             continue;
         if (ProcessIsGone(parsed->pid))
@@ -686,7 +719,9 @@ void RemoveStaleBackups(const Target& target)
 
 } // namespace
 
-int ReplaceFileContents(const std::string& path, const char* bytes, size_t size)
+namespace {
+
+int ReplaceOrWriteInPlace(const std::string& path, const char* bytes, size_t size)
 {
     if (const int refusal = CheckWritableTarget(path))
         return refusal;
@@ -708,6 +743,21 @@ int ReplaceFileContents(const std::string& path, const char* bytes, size_t size)
     if (error == 0)
         RemoveStaleBackups(target);
     return NamedCause(target.folder.get(), error);
+}
+
+} // namespace
+
+// Names, lists and copies take memory: running out of it is a cause like
+// any other, and the guards of the steps have removed what was made.
+int ReplaceFileContents(const std::string& path, const char* bytes, size_t size)
+{
+    try {
+        return ReplaceOrWriteInPlace(path, bytes, size);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    } catch (const std::length_error&) {
+        return ENOMEM;
+    }
 }
 
 } // namespace colorlist

@@ -539,7 +539,8 @@ TEST_F(SaveFolder, AKillAtAnyMomentLosesNothingAndTheNextSaveRemovesWhatItLeft)
     }
 }
 
-// Only files of the save's own making whose process is gone are removed:
+// Only files of the save's own making (now or in earlier versions) whose
+// process is gone are removed:
 // not those of a live process, not other files, not the copy of another
 // file that a killed save may still hold as the only whole one.
 TEST_F(SaveFolder, OnlyOurOwnStaleFilesAreRemoved)
@@ -563,6 +564,12 @@ TEST_F(SaveFolder, OnlyOurOwnStaleFilesAreRemoved)
         {"style.CTS.colorlist-" + dead + tag + ".tmp", false},
         {".style.colorlist-" + dead + ".tmp", false},
         {".style.colorlist-" + dead + tag + ".tmp.keep", false},
+        // as earlier versions named theirs
+        {".style.CTS." + dead + ".3.1766700000.tmp", true},
+        {"." + dead + ".1.1766700000.tmp", true},
+        {".style.CTS." + alive + ".3.1766700000.tmp", false},
+        {".style.CTS." + dead + ".3.17667.tmp", false},
+        {".style.CTS." + dead + ".x.1766700000.tmp", false},
     };
     for (const auto& f : files)
         Write(Work(f.name), "x");
@@ -618,4 +625,43 @@ TEST_F(SaveFolder, KernelFilesAreNeverWritten)
     char after[64] = {};
     std::ifstream("/proc/self/comm").getline(after, sizeof after);
     EXPECT_STREQ(before, after);
+}
+
+// A file the user may write in a folder they may not: written in place,
+// while a copy of its old bytes waits in the user's cache folder (the write
+// fails here unless the copy is there), removed once the new bytes are on
+// the disk.
+TEST_F(SaveFolder, AFileInAFolderTheUserMayNotWriteIsWrittenInPlaceWithACopyInTheCache)
+{
+    static std::string cacheFolder;
+    cacheFolder = Path("cache/colorlist-workbench");
+    SaveCalls().pwrite = [](int fd, const void* bytes, size_t count, off_t at) -> ssize_t {
+        bool copied = false;
+        for (const QString& name : QDir(QString::fromStdString(cacheFolder)).entryList(QDir::Hidden | QDir::Files))
+            copied = copied || name.endsWith(QLatin1String(".bak"));
+        if (!copied) {
+            errno = EIO;
+            return -1;
+        }
+        return ::pwrite(fd, bytes, count, at);
+    };
+    const std::string folder = Work("locked");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/own.CTS";
+    Write(path, std::string(10000, 'o'));
+    const ino_t inode = StatOf(path).st_ino;
+    std::optional<int> result;
+    if (IsSuperuser()) {
+        ASSERT_EQ(::chown(path.c_str(), Nobody, NoGroup), 0);
+        OpenToOthers(0755);
+        result = RunAs(Nobody, NoGroup, {NoGroup}, [&] { return Save(path, "new"); });
+    } else {
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        result = Save(path, "new");
+        ::chmod(folder.c_str(), 0755);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Contents(path), "new");
+    EXPECT_EQ(StatOf(path).st_ino, inode);
+    EXPECT_TRUE(Leftovers().empty()) << LeftoversText();
 }
