@@ -42,9 +42,15 @@
 
 namespace colorlist {
 
+namespace {
+
+int OpenUnnamed(int folder, mode_t mode) { return ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); }
+
+} // namespace
+
 SaveSystemCalls SystemSaveCalls()
 {
-    return {::pwrite, ::fsync, ::fsync, ::linkat, ::renameat, ::fchown, ::fchmod, ::fsetxattr};
+    return {OpenUnnamed, ::pwrite, ::fsync, ::fsync, ::linkat, ::renameat, ::fchown, ::fchmod, ::fsetxattr};
 }
 
 SaveSystemCalls& SaveCalls()
@@ -323,7 +329,7 @@ int CreateNamed(int folder, const std::string& base, const std::string& extra, s
 // it, so that a kill leaves nothing; else under a name nobody can guess.
 int CreateTemporary(int folder, const std::string& base, mode_t mode, Fd& file, std::string& name)
 {
-    const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    const int fd = SaveCalls().openUnnamed(folder, mode);
     if (fd >= 0) {
         file.Reset(fd);
         name.clear();
@@ -416,6 +422,10 @@ bool CanKeepOwner(const struct stat& old)
     const uid_t me = ::geteuid();
     return me == 0 || (old.st_uid == me && InGroup(old.st_gid));
 }
+
+// File systems without hard links (FAT, many FUSE ones) refuse a second
+// name: the old file then goes without one.
+bool HasNoHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
 
 // A copy step refused for this user: the file is then written in place,
 // which keeps everything.
@@ -601,7 +611,8 @@ int Replace(Target& target, const char* bytes, size_t size, bool& notAllowed)
     }
     std::string keptName;
     if (hasOld)
-        if (const int error = LinkUnderOurName(folder, target.base.c_str(), 0, folder, target.base, KeptOldEnd, keptName))
+        if (const int error = LinkUnderOurName(folder, target.base.c_str(), 0, folder, target.base, KeptOldEnd, keptName);
+            error != 0 && !HasNoHardLinks(error))
             return error;
     NameGuard kept(folder, keptName);
     if (SaveCalls().renameat(folder, name.c_str(), folder, target.base.c_str()) != 0)
@@ -609,8 +620,9 @@ int Replace(Target& target, const char* bytes, size_t size, bool& notAllowed)
     temporary.Release();
     if (target.folderSyncable && SaveCalls().fsyncFolder(folder) != 0) {
         const int error = errno;
-        if (hasOld ? ::renameat(folder, keptName.c_str(), folder, target.base.c_str()) == 0
-                   : ::unlinkat(folder, target.base.c_str(), 0) == 0)
+        if (!hasOld)
+            ::unlinkat(folder, target.base.c_str(), 0);
+        else if (!keptName.empty() && ::renameat(folder, keptName.c_str(), folder, target.base.c_str()) == 0)
             kept.Release();
         return error;
     }

@@ -17,6 +17,9 @@ namespace colorlist {
  * table back (SaveCallsScope).
  */
 struct SaveSystemCalls {
+    // A file without a name in the folder (O_TMPFILE), or -1 with errno;
+    // EOPNOTSUPP makes the save use a named temporary file instead.
+    int (*openUnnamed)(int folder, mode_t mode);
     ssize_t (*pwrite)(int fd, const void* bytes, size_t count, off_t at);
     int (*fsync)(int fd);          // the new bytes of a file
     int (*fsyncFolder)(int fd);    // the names of a folder

@@ -170,6 +170,16 @@ private:
     mode_t savedUmask_ = 022;
 };
 
+// As on a file system without O_TMPFILE: the save falls back to a named
+// temporary file.
+void UseNamedTemporaries()
+{
+    SaveCalls().openUnnamed = [](int, mode_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+    };
+}
+
 bool UserAttributesWork(const std::string& path)
 {
     return ::setxattr(path.c_str(), "user.colorlist-probe", "x", 1, 0) == 0 &&
@@ -362,6 +372,7 @@ TEST_F(SaveFolder, EveryFailingStepNamesItsCauseAndKeepsTheOldFile)
     bool attributes = true;
     for (const auto& s : steps) {
         for (const int error : {EIO, ENOSPC, EDQUOT}) {
+          for (const bool named : {false, true}) {
             Write(path, old);
             ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
             attributes = UserAttributesWork(path);
@@ -372,15 +383,19 @@ TEST_F(SaveFolder, EveryFailingStepNamesItsCauseAndKeepsTheOldFile)
             }
             const struct stat before = StatOf(path);
             failure = error;
+            if (named)
+                UseNamedTemporaries();
             s.inject(SaveCalls());
             const int result = Save(path, std::string(30000, 'n'));
             SaveCalls() = SystemSaveCalls();
-            EXPECT_EQ(result, error) << s.step;
-            EXPECT_EQ(Contents(path), old) << s.step;
-            EXPECT_EQ(StatOf(path).st_ino, before.st_ino) << s.step;
-            EXPECT_EQ(StatOf(path).st_nlink, 1u) << s.step;
-            EXPECT_EQ(StatOf(path).st_mode & 07777, 0664u) << s.step;
-            EXPECT_TRUE(Leftovers().empty()) << s.step << ":" << LeftoversText();
+            const std::string where = std::string(s.step) + (named ? ", named temporary" : "");
+            EXPECT_EQ(result, error) << where;
+            EXPECT_EQ(Contents(path), old) << where;
+            EXPECT_EQ(StatOf(path).st_ino, before.st_ino) << where;
+            EXPECT_EQ(StatOf(path).st_nlink, 1u) << where;
+            EXPECT_EQ(StatOf(path).st_mode & 07777, 0664u) << where;
+            EXPECT_TRUE(Leftovers().empty()) << where << ":" << LeftoversText();
+          }
         }
     }
     if (!attributes)
@@ -485,18 +500,48 @@ TEST_F(SaveFolder, TheNewBytesAreOnTheDiskBeforeTheyTakeTheNameInTheFilesOwnFold
     }
 }
 
-// A member of the file's group may not give a new file the owner's name:
-// the file is written in place, keeping everything.
-TEST_F(SaveFolder, AnOwnerThatCannotBeKeptMeansWritingInPlace)
+// Steps a file system or the user's rights may refuse have another way:
+// an owner that cannot be given to a new file means writing in place; a
+// file system without O_TMPFILE gets a named temporary file; one without
+// hard links saves without a second name for the old file.
+TEST_F(SaveFolder, RefusedStepsHaveAnotherWay)
 {
+    const struct {
+        const char* step;
+        void (*refuse)(SaveSystemCalls&);
+        bool inPlace;
+    } cases[] = {
+        {"fchown", [](SaveSystemCalls& c) { c.fchown = [](int, uid_t, gid_t) { errno = EPERM; return -1; }; }, true},
+        {"attributes", [](SaveSystemCalls& c) { c.fsetxattr = [](int, const char*, const void*, size_t, int) { errno = ENOTSUP; return -1; }; }, true},
+        {"O_TMPFILE", [](SaveSystemCalls& c) { c.openUnnamed = [](int, mode_t) { errno = EOPNOTSUPP; return -1; }; }, false},
+        {"second name", [](SaveSystemCalls& c) {
+             c.linkat = [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+                 if (flags == 0) { // the old file's, not the unnamed one's
+                     errno = EPERM;
+                     return -1;
+                 }
+                 return ::linkat(fromFolder, from, toFolder, to, flags);
+             };
+         }, false},
+    };
     const std::string path = Work("style.CTS");
-    Write(path, "old");
-    const ino_t inode = StatOf(path).st_ino;
-    SaveCalls().fchown = [](int, uid_t, gid_t) { errno = EPERM; return -1; };
-    EXPECT_EQ(Save(path, "new"), 0);
-    EXPECT_EQ(Contents(path), "new");
-    EXPECT_EQ(StatOf(path).st_ino, inode);
-    EXPECT_TRUE(Leftovers().empty()) << LeftoversText();
+    for (const auto& c : cases) {
+        Write(path, "old");
+        if (std::string(c.step) == "attributes" && !UserAttributesWork(path)) {
+            std::printf("[ note ] the temporary folder keeps no user attributes: that case was not run\n");
+            continue;
+        }
+        if (std::string(c.step) == "attributes") {
+            ASSERT_EQ(::setxattr(path.c_str(), "user.colorlist-test", "v", 1, 0), 0);
+        }
+        const ino_t inode = StatOf(path).st_ino;
+        c.refuse(SaveCalls());
+        EXPECT_EQ(Save(path, "new"), 0) << c.step;
+        SaveCalls() = SystemSaveCalls();
+        EXPECT_EQ(Contents(path), "new") << c.step;
+        EXPECT_EQ(StatOf(path).st_ino == inode, c.inPlace) << c.step;
+        EXPECT_TRUE(Leftovers().empty()) << c.step << ":" << LeftoversText();
+    }
 }
 
 // Killed at any moment, a save leaves the old or the new bytes whole under
@@ -508,8 +553,12 @@ TEST_F(SaveFolder, AKillAtAnyMomentLosesNothingAndTheNextSaveRemovesWhatItLeft)
     const std::string second(2 << 20, 'b');
     const std::string original = "original";
     std::mt19937 chance(std::random_device{}());
-    for (const bool linked : {false, true}) {
-        const std::string path = Work(linked ? "linked.CTS" : "plain.CTS");
+    for (const std::string way : {"unnamed", "named", "in place"}) {
+        const bool linked = way == "in place";
+        SaveCalls() = SystemSaveCalls();
+        if (way == "named")
+            UseNamedTemporaries();
+        const std::string path = Work(way + ".CTS");
         Write(path, original);
         if (linked) {
             ASSERT_EQ(::link(path.c_str(), Work("other name").c_str()), 0);
@@ -531,7 +580,7 @@ TEST_F(SaveFolder, AKillAtAnyMomentLosesNothingAndTheNextSaveRemovesWhatItLeft)
             for (const std::string& left : Leftovers())
                 if (left.size() > 4 && left.substr(left.size() - 4) == ".bak")
                     safe = safe || whole(Contents(Path(left)));
-            EXPECT_TRUE(safe) << (linked ? "in place" : "replaced") << ", kill " << kill << ":" << LeftoversText();
+            EXPECT_TRUE(safe) << way << ", kill " << kill << ":" << LeftoversText();
         }
         ASSERT_EQ(Save(path, "after"), 0);
         EXPECT_EQ(Contents(path), "after");
