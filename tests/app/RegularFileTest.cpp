@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace colorlist;
@@ -218,4 +220,41 @@ TEST_F(SpecialFiles, NothingButAnOrdinaryFileIsEverOpened)
         ::inotify_rm_watch(watch, wd);
     }
     ::close(watch);
+}
+
+// A name that changes between a regular file and a link to a FIFO while it
+// is opened, again and again: the FIFO is never opened, since the check is
+// made on the very descriptor that is then opened for reading.
+TEST_F(SpecialFiles, AFifoSwappedInWhileOpeningIsNeverOpened)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, Path("fifo").c_str(), IN_OPEN), 0);
+    const std::string swapped = Path("swapped");
+    const std::string staged = Path("staged");
+    const std::string plain = Path("plain");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (bool toFifo = false; !stop; toFifo = !toFifo) {
+            const int made = toFifo ? ::symlink("fifo", staged.c_str()) : ::link(plain.c_str(), staged.c_str());
+            if (made == 0)
+                ::rename(staged.c_str(), swapped.c_str());
+        }
+    });
+    int opened = 0;
+    int refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(swapped);
+        opened += file.IsOpen() ? 1 : 0;
+        refused += file.Error() == colorlist::NotARegularFile ? 1 : 0;
+    }
+    stop = true;
+    swapper.join();
+    char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
+    ::close(watch);
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+    ::unlink(swapped.c_str());
+    ::unlink(staged.c_str());
 }
