@@ -712,6 +712,10 @@ int WriteInPlace(const Target& target, const char* bytes, size_t size)
         error = errno;
     if (error != 0 && !backup.name.empty())
         backup.keep = Restore(file.get(), backup) != 0; // the copy is then the only whole old content
+    else if (error != 0) {
+        // It was empty; the cause told stays the first error.
+        [[maybe_unused]] const int emptied = ::ftruncate(file.get(), 0);
+    }
     return error;
 }
 

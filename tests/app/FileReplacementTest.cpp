@@ -422,8 +422,8 @@ TEST_F(SaveFolder, AFailureInPlacePutsTheOldBytesBack)
          }},
         {"fsync", [](SaveSystemCalls& c) { c.fsync = [](int) { errno = EIO; return -1; }; }},
     };
-    const std::string old(50000, 'o');
     for (const auto& s : steps) {
+      for (const std::string& old : {std::string(50000, 'o'), std::string()}) {
         Write(Work("one.CTS"), old);
         ::unlink(Work("two.CTS").c_str());
         ASSERT_EQ(::link(Work("one.CTS").c_str(), Work("two.CTS").c_str()), 0);
@@ -432,8 +432,9 @@ TEST_F(SaveFolder, AFailureInPlacePutsTheOldBytesBack)
         const int result = Save(Work("one.CTS"), std::string(80000, 'n'));
         SaveCalls() = SystemSaveCalls();
         EXPECT_EQ(result, std::string(s.step) == "write" ? ENOSPC : EIO) << s.step;
-        EXPECT_EQ(Contents(Work("two.CTS")), old) << s.step;
+        EXPECT_EQ(Contents(Work("two.CTS")), old) << s.step << ", " << old.size() << " bytes before";
         EXPECT_TRUE(Leftovers().empty()) << s.step << ":" << LeftoversText();
+      }
     }
 }
 
