@@ -87,6 +87,8 @@ std::optional<std::string> FileBytes::Read(const std::string& path)
         return std::nullopt;
     if (error == NotARegularFile)
         return std::string("not a regular file");
+    if (error == KernelFile)
+        return std::string("a file of the kernel, not on a disk");
     return std::string(std::strerror(error));
 }
 

@@ -1,11 +1,10 @@
 #include "RegularFile.h"
 
-#include <climits>
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
-#include <memory>
+#include <linux/magic.h>
+#include <string>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -23,13 +22,24 @@ int RefusalFor(mode_t mode)
     return NotARegularFile;
 }
 
-// The file a name finally stands for, symbolic links followed, so that the
-// new file is made in that file's folder and the link itself survives.
-// A name that does not exist yet stays as it is.
-std::string FinalName(const std::string& path)
+// The kernel's own file systems: their files have no true size, may never
+// end, and writing them changes the running system.
+bool IsKernelFileSystemType(decltype(statfs::f_type) type)
 {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : path;
+    switch (type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string FolderOf(const std::string& path)
@@ -42,68 +52,21 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-class Descriptor {
+class OwnedFd {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd()
     {
         if (fd_ >= 0)
             ::close(fd_);
     }
     int get() const { return fd_; }
-    // Closes now, for the error a delayed write may report only here.
-    int CloseReportingError()
-    {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0 ? 0 : errno;
-    }
 
 private:
     int fd_;
 };
-
-int WriteAll(int fd, const char* bytes, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t wrote = ::write(fd, bytes + done, size - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote < 0)
-            return errno;
-        if (wrote == 0)
-            return ENOSPC;
-        done += size_t(wrote);
-    }
-    return 0;
-}
-
-// A new file beside the final one, under a name nobody else uses. It is made
-// with the usual permissions (or the old file's), so that the replaced file
-// is no more and no less open than a freshly made one.
-int MakeSibling(const std::string& finalName, mode_t mode, std::string& made, int& fd)
-{
-    const std::string folder = FolderOf(finalName);
-    const std::string base = finalName.substr(finalName.rfind('/') == std::string::npos ? 0 : finalName.rfind('/') + 1);
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char tag[64];
-        std::snprintf(tag, sizeof tag, ".%ld.%u.%ld.tmp", long(::getpid()), ++counter, long(std::time(nullptr)));
-        std::string candidate = folder + "/." + base + tag;
-        if (candidate.size() - folder.size() - 1 > NAME_MAX)
-            candidate = folder + "/" + tag;
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd >= 0) {
-            made = std::move(candidate);
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
-}
 
 } // namespace
 
@@ -135,16 +98,23 @@ void RegularFile::Close()
 
 RegularFile RegularFile::OpenForReading(const std::string& path)
 {
-    // Looked at by name first: opening a device may have effects of its own.
-    struct stat named {};
-    if (::stat(path.c_str(), &named) != 0)
+    // O_PATH opens nothing: no FIFO waits, no device acts. Only once the
+    // descriptor shows an ordinary file on a disk is that same file opened.
+    const int pathFd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (pathFd < 0)
         return RegularFile(errno);
-    if (const int refusal = RefusalFor(named.st_mode))
+    const OwnedFd named(pathFd);
+    struct stat info {};
+    if (::fstat(pathFd, &info) != 0)
+        return RegularFile(errno);
+    if (const int refusal = RefusalFor(info.st_mode))
         return RegularFile(refusal);
+    if (IsOnKernelFileSystem(pathFd))
+        return RegularFile(KernelFile);
 
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(DescriptorPath(pathFd).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return RegularFile(errno == ENXIO ? NotARegularFile : errno);
+        return RegularFile(errno);
     RegularFile file(0);
     file.fd_ = fd;
     struct stat opened {};
@@ -153,8 +123,10 @@ RegularFile RegularFile::OpenForReading(const std::string& path)
         file.Close();
         return file;
     }
-    if (const int refusal = RefusalFor(opened.st_mode)) {
-        file.error_ = refusal;
+    // Opened through /proc/self/fd it is the same file; should that name
+    // ever lead elsewhere, nothing of it is read.
+    if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino || !S_ISREG(opened.st_mode)) {
+        file.error_ = NotARegularFile;
         file.Close();
         return file;
     }
@@ -184,11 +156,23 @@ ssize_t RegularFile::ReadUpTo(char* into, size_t count)
     return ssize_t(done);
 }
 
+bool IsOnKernelFileSystem(int fd)
+{
+    struct statfs info {};
+    return ::fstatfs(fd, &info) == 0 && IsKernelFileSystemType(info.f_type);
+}
+
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 int CheckWritableTarget(const std::string& path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0)
-        return RefusalFor(info.st_mode);
+    if (::stat(path.c_str(), &info) == 0) {
+        if (const int refusal = RefusalFor(info.st_mode))
+            return refusal;
+        struct statfs system {};
+        return ::statfs(path.c_str(), &system) == 0 && IsKernelFileSystemType(system.f_type) ? KernelFile : 0;
+    }
     if (errno != ENOENT)
         return errno;
     // Nothing there: the folder it goes into must be one.
@@ -196,51 +180,6 @@ int CheckWritableTarget(const std::string& path)
     if (::stat(FolderOf(path).c_str(), &folder) != 0)
         return errno;
     return S_ISDIR(folder.st_mode) ? 0 : ENOTDIR;
-}
-
-int ReplaceFileContents(const std::string& path, const char* bytes, size_t size)
-{
-    if (const int refusal = CheckWritableTarget(path))
-        return refusal;
-    const std::string finalName = FinalName(path);
-
-    mode_t mode = 0666; // narrowed by the umask as any new file
-    struct stat old {};
-    if (::stat(finalName.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-        // Renaming would replace a write-protected file as easily as any
-        // other; its protection is meant for the user too.
-        if (::access(finalName.c_str(), W_OK) != 0)
-            return errno;
-    }
-
-    std::string temporary;
-    int fd = -1;
-    if (const int error = MakeSibling(finalName, mode, temporary, fd))
-        return error;
-    Descriptor file(fd);
-    const auto fail = [&](int error) {
-        ::unlink(temporary.c_str());
-        return error;
-    };
-    if (old.st_mode != 0 && ::fchmod(file.get(), mode) != 0)
-        return fail(errno);
-    if (const int error = WriteAll(file.get(), bytes, size))
-        return fail(error);
-    if (::fsync(file.get()) != 0)
-        return fail(errno);
-    if (const int error = file.CloseReportingError())
-        return fail(error);
-    if (::rename(temporary.c_str(), finalName.c_str()) != 0)
-        return fail(errno);
-
-    // The rename itself reaches the disk only with its folder.
-    const int folder = ::open(FolderOf(finalName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return 0;
 }
 
 } // namespace colorlist

@@ -5,5 +5,6 @@
 
 #include <QString>
 
-// error is an errno value or colorlist::NotARegularFile.
+// error is an errno value or one of the negative causes of RegularFile.h
+// (NotARegularFile, ReadOnlyFile, NoFreeFileRecords, KernelFile).
 QString SystemErrorText(int error);

@@ -45,11 +45,27 @@ TEST(FileBytes, ReadsEveryByteOfSmallLargeAndEmptyFiles)
     }
 }
 
-TEST(FileBytes, FilesOfUnknownSizeAreReadToTheirEnd)
+// A file that grows after it was opened is read to its new end, in both the
+// small and the prepared way; one that shrinks gives what is left.
+TEST(FileBytes, AFileThatChangedSinceItWasOpenedIsReadAsItIsNow)
 {
-    colorlist::FileBytes bytes;
-    ASSERT_EQ(bytes.Read("/proc/self/status"), std::nullopt);
-    EXPECT_NE(bytes.View().find("Name:"), std::string_view::npos);
+    QTemporaryDir dir;
+    for (const size_t size : {size_t(100), size_t(70000), size_t(1) << 20, (size_t(2) << 20) + 3}) {
+        const std::string first = Pattern(size);
+        const std::string path = WriteFile(dir, "growing.bin", first);
+        colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(path);
+        ASSERT_TRUE(file.IsOpen());
+        const std::string more = Pattern(size + 200000).substr(size);
+        std::ofstream(path, std::ios::binary | std::ios::app) << more;
+        colorlist::FileBytes bytes;
+        ASSERT_EQ(bytes.ReadFrom(file), 0) << size;
+        EXPECT_EQ(bytes.View(), first + more) << size;
+
+        colorlist::RegularFile shrinking = colorlist::RegularFile::OpenForReading(path);
+        ASSERT_EQ(::truncate(path.c_str(), off_t(size / 2)), 0);
+        ASSERT_EQ(bytes.ReadFrom(shrinking), 0) << size;
+        EXPECT_EQ(bytes.View(), first.substr(0, size / 2)) << size;
+    }
 }
 
 TEST(FileBytes, AFailedReadTellsWhyAndHoldsNothing)
@@ -125,6 +141,8 @@ TEST(FileBytes, SpecialFilesAreRefusedAndAClosedFileGivesItsError)
 {
     colorlist::FileBytes bytes;
     EXPECT_EQ(bytes.Read("/dev/zero"), std::optional<std::string>("not a regular file"));
+    EXPECT_TRUE(bytes.Read("/proc/self/status").has_value()); // the kernel's, of no true size
+    EXPECT_TRUE(bytes.View().empty());
     colorlist::RegularFile missing = colorlist::RegularFile::OpenForReading("/nonexistent/x");
     EXPECT_EQ(bytes.ReadFrom(missing), ENOENT);
     EXPECT_TRUE(bytes.View().empty());

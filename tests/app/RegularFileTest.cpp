@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace colorlist;
@@ -88,8 +92,15 @@ TEST_F(SpecialFiles, OnlyOrdinaryFilesOpenForReadingAndNothingBlocks)
         {Path("missing"), ENOENT},
         {Path("plain") + "/inside", ENOTDIR},
         {Path(longName.c_str()), ENAMETOOLONG},
+        {"/proc/self/mem", colorlist::KernelFile},
+        {"/proc/self/status", colorlist::KernelFile},
+        {"/sys/kernel/mm/transparent_hugepage/enabled", colorlist::KernelFile},
     };
     for (const auto& c : cases) {
+        if (c.path.rfind("/sys/", 0) == 0 && ::access(c.path.c_str(), F_OK) != 0) {
+            std::printf("[ note ] %s is not here; that case was not run\n", c.path.c_str());
+            continue;
+        }
         const colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(c.path);
         EXPECT_EQ(file.Error(), c.error) << c.path;
         EXPECT_EQ(file.IsOpen(), c.error == 0) << c.path;
@@ -177,7 +188,7 @@ TEST_F(SpecialFiles, AWriteProtectedFileIsNotReplaced)
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(100);
-        ::_exit(colorlist::ReplaceFileContents(path, "new", 3) == EACCES ? 0 : 1);
+        ::_exit(colorlist::ReplaceFileContents(path, "new", 3) == colorlist::ReadOnlyFile ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -185,4 +196,65 @@ TEST_F(SpecialFiles, AWriteProtectedFileIsNotReplaced)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Contents("protected"), "keep");
     ASSERT_EQ(::chmod(Path("").c_str(), 0700), 0);
+}
+
+// Only the ordinary file is ever opened: special files are looked at
+// through a descriptor that opens nothing (no FIFO wakes its writer, no
+// device acts), as the watch on each name shows.
+TEST_F(SpecialFiles, NothingButAnOrdinaryFileIsEverOpened)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const struct {
+        const char* name;
+        bool opened;
+    } cases[] = {{"fifo", false}, {"socket", false}, {"zero.CTS", false}, {"plain", true}, {"link", true}};
+    for (const auto& c : cases) {
+        const int wd = ::inotify_add_watch(watch, Path(c.name).c_str(), IN_OPEN);
+        ASSERT_GE(wd, 0) << c.name;
+        char events[4096];
+        while (::read(watch, events, sizeof events) > 0) {
+        }
+        { const colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(Path(c.name)); }
+        EXPECT_EQ(::read(watch, events, sizeof events) > 0, c.opened) << c.name;
+        ::inotify_rm_watch(watch, wd);
+    }
+    ::close(watch);
+}
+
+// A name that changes between a regular file and a link to a FIFO while it
+// is opened, again and again: the FIFO is never opened, since the check is
+// made on the very descriptor that is then opened for reading.
+TEST_F(SpecialFiles, AFifoSwappedInWhileOpeningIsNeverOpened)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, Path("fifo").c_str(), IN_OPEN), 0);
+    const std::string swapped = Path("swapped");
+    const std::string staged = Path("staged");
+    const std::string plain = Path("plain");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (bool toFifo = false; !stop; toFifo = !toFifo) {
+            const int made = toFifo ? ::symlink("fifo", staged.c_str()) : ::link(plain.c_str(), staged.c_str());
+            if (made == 0)
+                ::rename(staged.c_str(), swapped.c_str());
+        }
+    });
+    int opened = 0;
+    int refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(swapped);
+        opened += file.IsOpen() ? 1 : 0;
+        refused += file.Error() == colorlist::NotARegularFile ? 1 : 0;
+    }
+    stop = true;
+    swapper.join();
+    char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
+    ::close(watch);
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+    ::unlink(swapped.c_str());
+    ::unlink(staged.c_str());
 }

@@ -405,13 +405,17 @@ TEST_F(StyleFileCommands, SaveFailuresAreToldAndLeaveTheFileOnDiskAsItWas)
                  WriteFile(path("not-a-folder"), old);
                  return path("not-a-folder/kept.CTS");
              }
-             return folder + "/kept.CTS";
+             // A file there that the user may write is written in place; a
+             // new one cannot be made.
+             return folder + "/new.CTS";
          },
          [&](const QString& name) {
-             if (QFileInfo(name).exists())
-                 keepsOld(name);
-             else
+             if (QFileInfo(name).path() == path("not-a-folder")) {
                  keepsOld(path("not-a-folder"));
+             } else {
+                 EXPECT_FALSE(QFileInfo(name).exists());
+                 keepsOld(QFileInfo(name).path() + "/kept.CTS");
+             }
          }},
         {"missing folder", [&] { return path("nowhere/style.txt"); },
          [&](const QString& name) { EXPECT_FALSE(QFileInfo(name).exists()); }},

@@ -82,11 +82,20 @@ TEST(StyleReport, ValuesAreWrittenAsStored)
 {
     ListStyle s;
     s.ColsCount = 1;
+    // Five colours that differ, so that each line must show its own field.
     s.GridBackColor = static_cast<KXGRID::Color>(0x80000005); // a system colour
+    s.HdrBackColor = 0x010203;
+    s.SelectionBackColor = 0x040506;
+    s.Line1_Color = 0x070809;
+    s.Line2_Color = 0x0A0B0C;
     s.Columns[0] = DemoStyleRecords::Column(1, -1, -1, 0, 2, "\tЗначение этой колонки: ", " \"x\" ", -5, 1);
     const auto lines = ReportLines(StyleReport::Text(s));
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[2], "Цвет фона таблицы (GridBackColor) = -2147483643");
+    EXPECT_EQ(lines[3], "Цвет фона первой колонки (HdrBackColor) = 66051");
+    EXPECT_EQ(lines[4], "Цвет фона выделенного элемента (SelectionBackColor) = 263430");
+    EXPECT_EQ(lines[5], "Цвет верхней разделительной линии (Line1_Color) = 460809");
+    EXPECT_EQ(lines[6], "Цвет нижней разделительной линии (Line2_Color) = 658188");
     EXPECT_EQ(lines[8], "В новой строке (SubRow) = True");
     EXPECT_EQ(lines[9], "Цвет шрифта (ForeColor) = -1");
     EXPECT_EQ(lines[10], "Полужирный (Bold) = True");

@@ -36,6 +36,7 @@ inline const char* const SkippableKinds[][2] = {
     {"longtexts", "texts and row pieces longer than a line edit holds (32767 characters)"},
     {"folders", "loading and saving under the name of a folder or of a missing folder"},
     {"farcolumns", "column positions (TabStop) beyond a million pixels, from style files and the indent box"},
+    {"places", "saving over hard-linked, dangling-linked, other owners' and read-only files, into sticky and unwritable folders"},
     {"bompieces", "loading row files with a byte order mark after their start (a row piece beginning with U+FEFF)"},
 };
 

@@ -928,6 +928,7 @@ void Workbench::LoadSpecial()
     if (!options_.Skips("devzero")) kinds.push_back("devzero");
     if (!options_.Skips("devices")) kinds.push_back("devnull");
     if (!options_.Skips("huge")) kinds.push_back("huge");
+    if (!options_.Skips("places")) kinds.push_back("dangling");
     const std::string kind = dice_.Pick(kinds);
     const QString name = FreshName(QString::fromStdString(kind), kind == "huge" ? QStringLiteral(".CTS") : Extension());
     const std::string path = QFile::encodeName(name).toStdString();
@@ -936,6 +937,7 @@ void Workbench::LoadSpecial()
     else if (kind == "fifo" && mkfifo(path.c_str(), 0600) != 0) Fail("cannot make a named pipe");
     else if (kind == "devzero" && symlink("/dev/zero", path.c_str()) != 0) Fail("cannot link /dev/zero");
     else if (kind == "devnull" && symlink("/dev/null", path.c_str()) != 0) Fail("cannot link /dev/null");
+    else if (kind == "dangling" && symlink("nothing here", path.c_str()) != 0) Fail("cannot make a dangling link");
 
     if (kind == "huge") {
         // A whole record at the start, then gigabytes of nothing: the load
@@ -991,7 +993,28 @@ void Workbench::Save()
     }
     if (!options_.Skips("devices")) kinds.push_back("devfull");
     if (!options_.Skips("fifo")) kinds.push_back("fifo");
+    if (!options_.Skips("places")) {
+        for (const char* place : {"hardlink", "dangling", "sticky", "unwritable", "readonly"}) kinds.push_back(place);
+        // Only the superuser can give a file to someone else.
+        if (geteuid() == 0) kinds.push_back("otherowner");
+    }
     const std::string kind = dice_.Pick(kinds);
+    QByteArray old;
+    if (const QString place = PrepareSavePlace(kind, old); !place.isEmpty()) {
+        const bool styleFile = StyleFile::IsStyleFileName(place.toStdString());
+        const QByteArray bytes = styleFile ? ToBytes(StyleFile::Encode(style)) : ToBytes(StyleReport::Bytes(style));
+        Note("save " + kind + " style " + std::to_string(index) + " as " + QFileInfo(place).fileName().toStdString());
+        if (kind == "readonly") ExpectFailure(place);
+        RunSave(place);
+        if (kind == "readonly") CheckMessages();
+        else if (styleFile) ExpectStyleLoad(place, bytes); // checked below, loaded back
+        CheckSavePlace(kind, place, bytes, old);
+        if (kind != "readonly" && styleFile) {
+            expect_ = Expect{};
+            messagesBefore_ = messages_.size();
+        }
+        return;
+    }
 
     QString name;
     if (kind == "plain") name = FreshName(QStringLiteral("saved"), Extension());
@@ -1029,8 +1052,91 @@ void Workbench::Save()
         Fail("the saved file holds " + std::to_string(written.size()) + " bytes, not the " + std::to_string(bytes.size()) +
              " of the style");
     if (replaced > 0 && messages_.size() == messagesBefore_) Fail("characters were replaced on saving and nobody was told");
+    CheckNothingLeftBeside(name);
     if (std::find(saved_.begin(), saved_.end(), name) == saved_.end()) saved_.push_back(name);
     if (styleFile || dice_.Chance(0.3)) LoadBackSaved(name, style, styleFile, replaced);
+}
+
+// The files and folders a user's save can meet besides ordinary ones: a
+// file with a second hard link, a link to a file not made yet, a file in a
+// sticky or an unwritable folder, a write-protected file and another
+// user's. Gives the name to save under and what the file held before.
+QString Workbench::PrepareSavePlace(const std::string& kind, QByteArray& old)
+{
+    const std::vector<std::string> places = {"hardlink", "dangling", "sticky", "unwritable", "readonly", "otherowner"};
+    if (std::find(places.begin(), places.end(), kind) == places.end()) return {};
+    old = ToBytes(std::string(size_t(dice_.Int(0, 3000)), char(dice_.Int(0x20, 0x7E))));
+    const QString extension = Extension();
+    if (kind == "dangling") {
+        const QString link = FreshName(QStringLiteral("dangling"), extension);
+        const QString target = QFileInfo(link).fileName() + QStringLiteral(" target");
+        if (symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0)
+            Fail("cannot make a dangling link");
+        return link;
+    }
+    QString name;
+    if (kind == "sticky" || kind == "unwritable") {
+        const QString folder = folder_ + QLatin1Char('/') + QString::fromStdString(kind);
+        QDir().mkpath(folder);
+        chmod(QFile::encodeName(folder).constData(), 0755);
+        name = folder + QStringLiteral("/saved") + QString::number(++names_) + extension;
+    } else {
+        name = FreshName(QString::fromStdString(kind), extension);
+    }
+    WriteAll(name, old);
+    const QByteArray path = QFile::encodeName(name);
+    if (kind == "hardlink" && link(path.constData(), (path + " second").constData()) != 0) Fail("cannot make a hard link");
+    if (kind == "readonly") chmod(path.constData(), 0444);
+    if (kind == "otherowner" && (chown(path.constData(), 47111, 47112) != 0 || chmod(path.constData(), 0664) != 0))
+        Fail("cannot give a file to another user");
+    if (kind == "sticky") chmod(QFile::encodeName(QFileInfo(name).path()).constData(), 01777);
+    if (kind == "unwritable") chmod(QFile::encodeName(QFileInfo(name).path()).constData(), 0555);
+    return name;
+}
+
+void Workbench::CheckSavePlace(const std::string& kind, const QString& name, const QByteArray& bytes, const QByteArray& old)
+{
+    const QByteArray path = QFile::encodeName(name);
+    const QByteArray expected = kind == "readonly" ? old : bytes;
+    if (ReadAll(name) != expected)
+        Fail(kind == "readonly" ? "a refused save changed the write-protected file" : "the saved file does not hold the style's bytes");
+    struct stat info {};
+    if (kind == "hardlink") {
+        struct stat second {};
+        if (ReadAll(name + QStringLiteral(" second")) != bytes) Fail("the other hard link does not show the saved bytes");
+        if (stat(path.constData(), &info) != 0 || stat((path + " second").constData(), &second) != 0 ||
+            info.st_ino != second.st_ino)
+            Fail("saving split the hard links");
+        QFile::remove(name + QStringLiteral(" second"));
+    }
+    if (kind == "dangling") {
+        if (lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) Fail("saving replaced the link by a file");
+    }
+    if (kind == "otherowner" && (stat(path.constData(), &info) != 0 || info.st_uid != 47111 || info.st_gid != 47112 ||
+                                 (info.st_mode & 07777) != 0664))
+        Fail("saving did not keep the file's owner, group and permissions");
+    CheckNothingLeftBeside(name);
+    if (kind != "readonly" && StyleFile::IsStyleFileName(name.toStdString())) {
+        RunLoad(name);
+        RethrowPending();
+        CheckAfterAction();
+    }
+    const QString folder = QFileInfo(name).path();
+    chmod(QFile::encodeName(folder).constData(), 0755);
+    if (kind == "dangling") QFile::remove(QFileInfo(name).symLinkTarget());
+    QFile::remove(name);
+    if (folder != folder_) chmod(QFile::encodeName(folder).constData(), kind == "sticky" ? 01777 : 0555);
+}
+
+// A save leaves no file of its own making beside the file, nor a copy of the
+// old bytes in the cache folder.
+void Workbench::CheckNothingLeftBeside(const QString& name)
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/colorlist-workbench");
+    for (const QString& folder : {QFileInfo(name).path(), cache})
+        for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (entry.contains(QLatin1String(".colorlist-")))
+                Fail("a save left " + entry.toStdString() + " in " + folder.toStdString());
 }
 
 void Workbench::LoadBackSaved(const QString& name, const KXGRID::ListStyle& style, bool styleFile, size_t replaced)

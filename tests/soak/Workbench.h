@@ -105,6 +105,9 @@ private:
     void RunSave(const QString& name);
     void LoadBackSaved(const QString& name, const KXGRID::ListStyle& style, bool styleFile, size_t replaced);
     QString FreshName(const QString& stem, const QString& extension);
+    QString PrepareSavePlace(const std::string& kind, QByteArray& old);
+    void CheckSavePlace(const std::string& kind, const QString& name, const QByteArray& bytes, const QByteArray& old);
+    void CheckNothingLeftBeside(const QString& name);
     QString Extension();
 
     // ---- dialogs -------------------------------------------------------
