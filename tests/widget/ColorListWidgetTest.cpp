@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,73 @@ TEST_F(ColorListWidgetTest, ChangedRowsGetTheirScrollRangeOnUpdate)
     KXGRID::ResetStylesForTesting();
     view.setRows(Planets());
     EXPECT_EQ(view.scrollBar().maximum(), 2);
+}
+
+// The reported fault: pointer to the left list's row 6, the right list's
+// row 5, the left list's row 5 left the left band on row 6 and sent no
+// hovered(5). Three lists, every order of three moves over rows 5 and 6 of
+// each: each move onto a row other than the one the band is on sends
+// hovered from that list alone, and the band shows there and nowhere else.
+TEST_F(ColorListWidgetTest, HoverAndBandFollowThePointerAcrossThreeListsInAnyOrder)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    ColorListWidget* views[3];
+    std::unique_ptr<SignalLog> logs[3];
+    for (int i = 0; i < 3; ++i) {
+        views[i] = new ColorListWidget;
+        layout->addWidget(views[i]);
+        ShowPlanets(*views[i]);
+        logs[i] = std::make_unique<SignalLog>(*views[i]);
+    }
+    window.resize(900, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Spot {
+        int view, row;
+        bool operator==(const Spot&) const = default;
+    };
+    std::vector<Spot> spots;
+    for (int v = 0; v < 3; ++v)
+        for (int row : {5, 6})
+            spots.push_back({v, row});
+    const QColor band(0x00, 0xFF, 0xFF), background(Qt::white); // the style's 0xFFFF00 and 0xFFFFFF
+    auto colourAt = [&](const Spot& s) {
+        const QImage& image = views[s.view]->surface().PersistentImage();
+        const QPointF at = QPointF(RowPoint(*views[s.view], s.row, 100)) * image.devicePixelRatio();
+        return image.pixelColor(at.toPoint());
+    };
+
+    for (const Spot& a : spots)
+        for (const Spot& b : spots)
+            for (const Spot& c : spots) {
+                // A redraw of every list forgets where the band was, and the
+                // pointer starts on the window's margin, over no list.
+                for (ColorListWidget* view : views)
+                    view->updateRows();
+                QTest::mouseMove(&window, QPoint(2, 2));
+                std::optional<Spot> shown;
+                std::string path;
+                int x = 20;
+                for (const Spot& to : {a, b, c}) {
+                    x += 10; // a move to the very same point would not reach the list
+                    path += " -> " + std::to_string(to.view) + ":" + std::to_string(to.row);
+                    for (auto& log : logs)
+                        log->lines.clear();
+                    QTest::mouseMove(&views[to.view]->surface(), RowPoint(*views[to.view], to.row, x));
+                    for (int v = 0; v < 3; ++v) {
+                        const bool moved = v == to.view && shown != to;
+                        EXPECT_EQ(logs[v]->lines, moved ? std::vector<std::string>{"hovered " + std::to_string(to.row)}
+                                                        : std::vector<std::string>{})
+                            << path << " list " << v;
+                    }
+                    shown = to;
+                    for (const Spot& s : spots)
+                        ASSERT_EQ(colourAt(s), s == to ? band : background)
+                            << path << ": list " << s.view << " row " << s.row;
+                }
+            }
 }
 
 } // namespace
