@@ -1,6 +1,15 @@
 #include "colorlist/widget/ColorListWidget.h"
 
 #include "colorlist/engine/KXGRID.h"
+#include "colorlist/platform/ListFont.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <QHBoxLayout>
 #include <QTest>
@@ -8,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -318,6 +328,105 @@ TEST_F(ColorListWidgetTest, HoverAndBandFollowThePointerAcrossThreeListsInAnyOrd
                             << path << ": list " << s.view << " row " << s.row;
                 }
             }
+}
+
+// The output of one of poppler's tools on a PDF file, or nothing when the
+// tool is not installed.
+std::optional<QString> PdfTool(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess run;
+    run.start(program, arguments);
+    if (!run.waitForFinished(30000) || run.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The sizes of the fonts text is set in on the PDF's pages, in points.
+std::vector<double> PrintedFontSizes(const QString& pdf)
+{
+    std::vector<double> sizes;
+    const auto xml = PdfTool(QStringLiteral("pdftohtml"),
+                             {"-xml", "-i", "-zoom", "1", "-stdout", "-q", pdf});
+    static const QRegularExpression fontspec(QStringLiteral("<fontspec [^>]*size=\"([0-9.]+)\""));
+    for (auto it = fontspec.globalMatch(xml.value_or(QString())); it.hasNext();)
+        sizes.push_back(it.next().captured(1).toDouble());
+    return sizes;
+}
+
+// The finished PDF file of the one job just printed by the widgets' printer:
+// its own file when it writes files, else what the private print system's
+// cups-pdf queue made of it. Empty when neither can be read.
+QString PrintedPdf(ColorListWidget& view, const QString& folder, const std::function<void()>& print)
+{
+    const QString cupsOut = qEnvironmentVariable("COLORLIST_CUPS_PDF_OUT");
+    if (view.printer().WritesPdfFiles()) {
+        view.printer().SetPdfFolder(folder);
+        view.printer().ClearReports();
+        print();
+        return view.printer().WrittenFiles().empty() ? QString() : view.printer().WrittenFiles().front();
+    }
+    if (cupsOut.isEmpty())
+        return {}; // the machine's own printer may be one with paper
+    const QStringList before = QDir(cupsOut).entryList({"*.pdf"}, QDir::Files, QDir::Time);
+    print();
+    for (int i = 0; i < 300; ++i) {
+        const QStringList after = QDir(cupsOut).entryList({"*.pdf"}, QDir::Files, QDir::Time);
+        if (after.size() > before.size())
+            return QDir(cupsOut).filePath(after.front());
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+// The widget's font is the list's font: setFont reaches the surface, the item
+// height, the page size and the printed pages.
+TEST_F(ColorListWidgetTest, TheWidgetsFontIsTheListsOnScreenAndOnPaper)
+{
+    ColorListWidget view;
+    view.resize(320, 300);
+    ShowPlanets(view);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.font(), ListFont());
+    EXPECT_EQ(view.surface().font(), view.font());
+    EXPECT_EQ(view.printer().Font(), view.font());
+    const int smallItem = view.list().ShownItemHeight();
+
+    QFont big(QStringLiteral("DejaVu Serif"));
+    big.setPointSizeF(20);
+    view.setFont(big);
+    EXPECT_EQ(view.font(), big);
+    EXPECT_EQ(view.surface().font(), big);
+    EXPECT_EQ(view.printer().Font(), big);
+    const int bigItem = view.list().ShownItemHeight();
+    EXPECT_EQ(bigItem, QFontMetrics(big, &view.surface()).height());
+    EXPECT_GT(bigItem, smallItem);
+    // The page is as many whole items as fit now, and the pointer finds the
+    // item by the new height.
+    EXPECT_EQ(view.scrollBar().pageStep(), view.surface().height() / bigItem);
+    SignalLog log(view);
+    QTest::mouseMove(&view.surface(), RowPoint(view, 4));
+    EXPECT_EQ(log.lines, std::vector<std::string>{"hovered 4"});
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = PrintedPdf(view, folder.path(), [&] {
+        int32_t top = 0;
+        view.list().PrintPages(top);
+    });
+    if (pdf.isEmpty() && !view.printer().WritesPdfFiles() && qEnvironmentVariableIsEmpty("COLORLIST_CUPS_PDF_OUT"))
+        GTEST_SKIP() << "the default printer is the machine's own and no private print system runs";
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF file of the job";
+    const auto fonts = PdfTool(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts) << "pdffonts (poppler-utils) is not installed";
+    EXPECT_TRUE(fonts->contains(QStringLiteral("DejaVuSerif"))) << fonts->toStdString();
+    const std::vector<double> sizes = PrintedFontSizes(pdf);
+    ASSERT_FALSE(sizes.empty()) << "pdftohtml found no text";
+    for (double size : sizes)
+        EXPECT_NEAR(size, big.pointSizeF(), 1.0) << "printed at " << size << " pt";
 }
 
 } // namespace
