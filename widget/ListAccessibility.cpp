@@ -4,6 +4,7 @@
 #include "colorlist/widget/ColorListWidget.h"
 
 #include <QHash>
+#include <QMetaObject>
 #include <QTextDocumentFragment>
 #include <QWindow>
 
@@ -22,7 +23,7 @@ QHash<const QObject*, const ColorList*>& ListsBySurface()
     return lists;
 }
 
-class SurfaceLink {
+class SurfaceLink : public std::enable_shared_from_this<SurfaceLink> {
 public:
     // Until the selection first moves, a reader finds it where a list starts
     // it: in the top slot.
@@ -43,9 +44,21 @@ public:
     {
         if (!surface_)
             return;
-        if (change == ColorList::ViewChange::Scroll)
-            TellScrolled();
-        TellSelection();
+        if (change == ColorList::ViewChange::Highlight) {
+            TellSelection();
+            return;
+        }
+        TellScrolled();
+        // A key that scrolls the page reports the scroll before the
+        // highlight reaches its item: told at once, the item passed on the
+        // way would be read out first. Whatever the selection is once the
+        // input is handled is told then.
+        QMetaObject::invokeMethod(
+            surface_, [link = weak_from_this()] {
+                if (const auto alive = link.lock(); alive && alive->surface_)
+                    alive->TellSelection();
+            },
+            Qt::QueuedConnection);
     }
 
 private:

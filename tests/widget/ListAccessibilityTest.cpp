@@ -222,6 +222,7 @@ TEST_F(ListAccessibilityTest, HighlightMovesAndScrollingAreAnnounced)
     // now holds item 3.
     events.clear();
     view.scrollBar().setValue(1);
+    QApplication::processEvents();
     EXPECT_EQ(events, (std::vector<std::string>{"visible data -1", "unselect 1", "focus 3", "selection 3"}));
     EXPECT_EQ(QAccessible::accessibleInterface(secondId), second) << "a reader may still hold it";
     EXPECT_TRUE(second->state().invisible);
@@ -232,6 +233,13 @@ TEST_F(ListAccessibilityTest, HighlightMovesAndScrollingAreAnnounced)
     QTest::keyClick(&view.surface(), Qt::Key_Down);
     EXPECT_EQ(events, (std::vector<std::string>{"unselect 3", "focus 4", "selection 4"}));
     EXPECT_EQ(Name(list->focusChild()), "[Строка 4] 44 h\n№ 4.5");
+
+    // A key that scrolls: only the item the highlight lands on is told,
+    // not the one the scroll put into its slot on the way.
+    events.clear();
+    QTest::keyClick(&view.surface(), Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"visible data -1", "unselect 4", "focus 19", "selection 19"}));
 
     // A key that moves nothing announces nothing.
     events.clear();
