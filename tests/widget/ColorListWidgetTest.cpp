@@ -3,13 +3,11 @@
 #include "colorlist/engine/KXGRID.h"
 #include "colorlist/platform/ListFont.h"
 
-#include <QDir>
 #include <QFontMetrics>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <QHBoxLayout>
 #include <QTest>
@@ -17,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -356,31 +353,6 @@ std::vector<double> PrintedFontSizes(const QString& pdf)
     return sizes;
 }
 
-// The finished PDF file of the one job just printed by the widgets' printer:
-// its own file when it writes files, else what the private print system's
-// cups-pdf queue made of it. Empty when neither can be read.
-QString PrintedPdf(ColorListWidget& view, const QString& folder, const std::function<void()>& print)
-{
-    const QString cupsOut = qEnvironmentVariable("COLORLIST_CUPS_PDF_OUT");
-    if (view.printer().WritesPdfFiles()) {
-        view.printer().SetPdfFolder(folder);
-        view.printer().ClearReports();
-        print();
-        return view.printer().WrittenFiles().empty() ? QString() : view.printer().WrittenFiles().front();
-    }
-    if (cupsOut.isEmpty())
-        return {}; // the machine's own printer may be one with paper
-    const QStringList before = QDir(cupsOut).entryList({"*.pdf"}, QDir::Files, QDir::Time);
-    print();
-    for (int i = 0; i < 300; ++i) {
-        const QStringList after = QDir(cupsOut).entryList({"*.pdf"}, QDir::Files, QDir::Time);
-        if (after.size() > before.size())
-            return QDir(cupsOut).filePath(after.front());
-        QThread::msleep(100);
-    }
-    return {};
-}
-
 // The widget's font is the list's font: setFont reaches the surface, the item
 // height, the page size and the printed pages.
 TEST_F(ColorListWidgetTest, TheWidgetsFontIsTheListsOnScreenAndOnPaper)
@@ -411,15 +383,22 @@ TEST_F(ColorListWidgetTest, TheWidgetsFontIsTheListsOnScreenAndOnPaper)
     QTest::mouseMove(&view.surface(), RowPoint(view, 4));
     EXPECT_EQ(log.lines, std::vector<std::string>{"hovered 4"});
 
+    // The widgets' printer goes to the print system's default printer, and a
+    // print queue makes its own PDF of the job (cups-pdf sets the text in
+    // fonts of its own). So the page is printed through the engine by a
+    // printer like it that writes its own file, in the font the widget gave
+    // its printer.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString pdf = PrintedPdf(view, folder.path(), [&] {
-        int32_t top = 0;
-        view.list().PrintPages(top);
-    });
-    if (pdf.isEmpty() && !view.printer().WritesPdfFiles() && qEnvironmentVariableIsEmpty("COLORLIST_CUPS_PDF_OUT"))
-        GTEST_SKIP() << "the default printer is the machine's own and no private print system runs";
-    ASSERT_FALSE(pdf.isEmpty()) << "no PDF file of the job";
+    PagePrinter pdfPrinter(PagePrinter::Output::PdfFiles);
+    pdfPrinter.SetPdfFolder(folder.path());
+    pdfPrinter.SetFont(view.printer().Font());
+    KXGRID::SetPrinter(&pdfPrinter);
+    int32_t top = 0;
+    view.list().PrintPages(top);
+    KXGRID::SetPrinter(&view.printer());
+    ASSERT_EQ(pdfPrinter.WrittenFiles().size(), 1u);
+    const QString pdf = pdfPrinter.WrittenFiles().front();
     const auto fonts = PdfTool(QStringLiteral("pdffonts"), {pdf});
     ASSERT_TRUE(fonts) << "pdffonts (poppler-utils) is not installed";
     EXPECT_TRUE(fonts->contains(QStringLiteral("DejaVuSerif"))) << fonts->toStdString();
