@@ -66,6 +66,11 @@ test_packages=(
   qt6-tools-dev
   libqt6opengl6-dev
   libqt6sql6-sqlite
+  at-spi2-core
+  python3-pyatspi
+  dbus
+  fuse3
+  python3-fusepy
 )
 
 mode=--test
