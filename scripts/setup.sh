@@ -24,6 +24,7 @@ test_packages=(
   xvfb xauth x11-utils xdotool imagemagick
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   desktop-file-utils appstream dpkg-dev lintian doxygen
+  fuse3 python3-fusepy
 )
 
 mode=--test
