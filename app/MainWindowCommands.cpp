@@ -2,6 +2,7 @@
 // style, print, help, and the row edit on a click or Enter/Space on a row.
 #include "MainWindow.h"
 
+#include "ExceptionText.h"
 #include "HelpWindow.h"
 #include "PrintAnswer.h"
 #include "PrintErrorText.h"
@@ -98,7 +99,16 @@ void Form1::Command4_Click()
 
     if (auto* pagePrinter = dynamic_cast<colorlist::PagePrinter*>(KXGRID::CurrentPrinter()))
         pagePrinter->ClearReports();
-    MyList.PrintPages(top, pages);
+    try {
+        MyList.PrintPages(top, pages);
+    } catch (const std::exception& error) {
+        // The list, its rows and the styles are as they were; what the
+        // print system already took stays with it.
+        if (auto* pagePrinter = dynamic_cast<colorlist::PagePrinter*>(KXGRID::CurrentPrinter()))
+            pagePrinter->ClearReports();
+        ShowMessage(QMessageBox::Warning, QStringLiteral("Печать не удалась: %1.").arg(ExceptionText(error)));
+        return;
+    }
     ReportPrintOutcome(asked, printed);
 }
 

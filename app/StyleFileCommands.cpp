@@ -8,9 +8,14 @@
 // read and understood. Only ordinary files are read or written: a FIFO would
 // block the window and a device never ends or swallows the bytes. Every
 // failure is told to the user with the file's name and the real cause, in
-// Russian, as one sentence.
+// Russian, as one sentence. The reading and writing run off the window
+// thread, so that a file that is slow or never answers cannot freeze the
+// window: after a moment a progress dialog offers "Отмена", which leaves
+// everything as it was.
 #include "MainWindow.h"
 
+#include "BackgroundFileWork.h"
+#include "ExceptionText.h"
 #include "QuotedFileName.h"
 #include "StyleFileErrorText.h"
 #include "SystemErrorText.h"
@@ -40,13 +45,11 @@ std::string LocalName(const QString& name) { return QFile::encodeName(name).toSt
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QString OutOfMemory() { return SystemErrorText(ENOMEM); }
-
 // The first bytes of the file up to the longest record there can be: a huge
 // file, sparse or not, costs no more than that.
-std::optional<QString> ReadRecordBytes(const QString& name, colorlist::FileBytes& bytes)
+std::optional<QString> ReadRecordBytes(const std::string& name, colorlist::FileBytes& bytes)
 {
-    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(LocalName(name));
+    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(name);
     if (!file.IsOpen())
         return SystemErrorText(file.Error());
     if (const int error = bytes.ReadFrom(file, StyleFile::LargestRecordBytes))
@@ -115,20 +118,41 @@ void Form1::SaveStyle(const QString& name)
                     QStringLiteral("Стиль не сохранён в файл %1: %2.").arg(QuotedFileName(name), reason));
     };
 
-    EncodedStyle encoded;
+    // What the worker needs, taken here: it must not touch the style table,
+    // which belongs to the window thread.
+    struct Saved {
+        EncodedStyle encoded;
+        int error = 0;
+        bool written = false;
+    };
+    std::optional<Saved> saved;
     try {
         KXGRID::ListStyle style;
         KXGRID::GetStyle(style, index);
-        encoded = Encode(style, StyleFile::IsStyleFileName(name.toStdString()));
-    } catch (const std::bad_alloc&) {
-        return refuse(OutOfMemory());
-    } catch (const std::length_error&) {
-        return refuse(OutOfMemory());
+        const bool styleFile = StyleFile::IsStyleFileName(name.toStdString());
+        saved = BackgroundFileWork::Run(
+            this, QStringLiteral("Стиль сохраняется в файл %1…").arg(QuotedFileName(name)),
+            [style = std::move(style), styleFile, localName = LocalName(name)](const std::atomic<bool>& cancelled) {
+                Saved result;
+                result.encoded = Encode(style, styleFile);
+                // The last moment at which Отмена can still keep the old file
+                // untouched; once the replacing has begun it runs to its end,
+                // which leaves the old file or the new one whole.
+                if (cancelled.load())
+                    return result;
+                result.error = colorlist::ReplaceFileContents(localName, result.encoded.bytes.constData(),
+                                                              size_t(result.encoded.bytes.size()));
+                result.written = true;
+                return result;
+            });
+    } catch (const std::exception& error) {
+        return refuse(ExceptionText(error));
     }
-    const int error = colorlist::ReplaceFileContents(LocalName(name), encoded.bytes.constData(),
-                                                     size_t(encoded.bytes.size()));
-    if (error != 0)
-        return refuse(SystemErrorText(error));
+    if (!saved || !saved->written)
+        return; // cancelled
+    const EncodedStyle& encoded = saved->encoded;
+    if (saved->error != 0)
+        return refuse(SystemErrorText(saved->error));
 
     QStringList notes;
     if (encoded.replaced > 0)
@@ -159,24 +183,45 @@ void Form1::LoadStyle(const QString& name)
                     QStringLiteral("Стиль из файла %1 не загружен: %2.").arg(QuotedFileName(name), reason));
     };
 
-    std::optional<KXGRID::ListStyle> loaded;
+    // Read and decoded on a worker; the window thread adds the style only
+    // when the whole record was understood and the user did not cancel.
+    struct Loaded {
+        std::optional<KXGRID::ListStyle> style;
+        QString failure;
+    };
+    std::optional<Loaded> loaded;
     try {
-        colorlist::FileBytes bytes;
-        if (const auto failure = ReadRecordBytes(name, bytes))
-            return refuse(*failure);
-        const std::string_view view = bytes.View();
-        StyleFile::DecodeResult decoded =
-            StyleFile::Decode(reinterpret_cast<const uint8_t*>(view.data()), view.size());
-        if (!decoded.style)
-            return refuse(StyleFileErrorText(decoded));
-        loaded = std::move(decoded.style);
-    } catch (const std::bad_alloc&) {
-        return refuse(OutOfMemory());
-    } catch (const std::length_error&) {
-        return refuse(OutOfMemory());
+        loaded = BackgroundFileWork::Run(
+            this, QStringLiteral("Стиль загружается из файла %1…").arg(QuotedFileName(name)),
+            [localName = LocalName(name)](const std::atomic<bool>&) {
+                Loaded result;
+                colorlist::FileBytes bytes;
+                if (const auto failure = ReadRecordBytes(localName, bytes)) {
+                    result.failure = *failure;
+                    return result;
+                }
+                const std::string_view view = bytes.View();
+                StyleFile::DecodeResult decoded =
+                    StyleFile::Decode(reinterpret_cast<const uint8_t*>(view.data()), view.size());
+                if (decoded.style)
+                    result.style = std::move(decoded.style);
+                else
+                    result.failure = StyleFileErrorText(decoded);
+                return result;
+            });
+    } catch (const std::exception& error) {
+        return refuse(ExceptionText(error));
     }
+    if (!loaded)
+        return; // cancelled
+    if (!loaded->style)
+        return refuse(loaded->failure);
 
-    KXGRID::AddStyleRecord(*loaded);
+    try {
+        KXGRID::AddStyleRecord(*loaded->style);
+    } catch (const std::exception& error) {
+        return refuse(ExceptionText(error)); // the table took nothing
+    }
     Combo1->addItem(name);
     static_cast<KXGRID::Surface*>(Picture1)->Cls();
     Combo1->setCurrentIndex(Combo1->count() - 1);

@@ -1,11 +1,12 @@
 // The workbench starts here: one main window, which builds the demo styles
 // and the sample rows and shows the list.
+#include "AppInfo.h"
 #include "ButtonPictures.h"
 #include "ComponentTranslation.h"
+#include "GuardedApplication.h"
 #include "MainWindow.h"
 #include "PrivateSettings.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
     // Before anything could read or write settings: Qt's dialogs must not
     // leave theirs in the user's folder.
     PrivateSettings::Install();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    app.SetReport([](const QString& sentence) { GuardedApplication::ShowWarning(AppInfo::Title(), sentence); });
     QApplication::setApplicationName(QStringLiteral("colorlist-workbench"));
     // Lets the desktop match the window with its menu entry and icon: the
     // Wayland app id. On X11 the window class is already the program's name,

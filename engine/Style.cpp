@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace colorlist::KXGRID {
@@ -52,8 +53,11 @@ uint8_t StyleColumns(int32_t StyleIndex) { return StyleAt(StyleIndex).ColsCount;
 
 void AddStyleRecord(const ListStyle& record)
 {
-    AddStyle(record.GridLineStep, record.ColsCount);
-    LastStyle() = record;
+    // Copied before the table grows: memory running out in the copy then
+    // leaves the table as it was, not with a half-made style at its end.
+    ListStyle copy = record;
+    AddStyle(copy.GridLineStep, copy.ColsCount);
+    LastStyle() = std::move(copy);
 }
 
 void PutStyle(const ListStyle& record, int32_t StyleIndex) { Styles[size_t(StyleIndex)] = record; }

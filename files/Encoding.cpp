@@ -34,12 +34,20 @@ const std::bitset<0x800>& UsualTwoByte()
     return usual;
 }
 
+// The second byte of a two-byte sequence that, read as Windows-1251, is an
+// opening quote mark. Run into the word before it, a space lost in typing
+// ("ООО«Ромашка»"), it is the one symbol Russian text puts right after a
+// capital letter. A closing quote after a capital ("«ТОР»") needs an opening
+// one before it, which is a stray byte unless it too follows a capital.
+bool IsQuoteAfterCapital(unsigned char second) { return second == 0xABu; }
+
 } // namespace
 
 Evidence& Evidence::operator+=(const Evidence& other)
 {
     validSequences += other.validSequences;
     usualCharacters += other.usualCharacters;
+    tellingSequences += other.tellingSequences;
     invalidBytes += other.invalidBytes;
     byteOrderMark = byteOrderMark || other.byteOrderMark;
     return *this;
@@ -76,7 +84,10 @@ Evidence Survey(std::string_view text)
             if (i + 1 < size && (data[i + 1] & 0xC0u) == 0x80u) {
                 ++evidence.validSequences;
                 const char32_t code = static_cast<char32_t>(((lead & 0x1Fu) << 6) | (data[i + 1] & 0x3Fu));
-                if (UsualTwoByte()[code]) ++evidence.usualCharacters;
+                if (UsualTwoByte()[code]) {
+                    ++evidence.usualCharacters;
+                    if (!IsQuoteAfterCapital(data[i + 1])) ++evidence.tellingSequences;
+                }
                 i += 2;
             } else {
                 ++evidence.invalidBytes;
@@ -86,6 +97,7 @@ Evidence Survey(std::string_view text)
             const Utf8::Char c = Utf8::DecodeFirst(text.substr(i));
             if (c.ok) {
                 ++evidence.validSequences;
+                ++evidence.tellingSequences; // a small letter and two or three symbols
                 if (IsUsual(c.code)) ++evidence.usualCharacters;
             } else {
                 ++evidence.invalidBytes;
@@ -116,7 +128,8 @@ Kind Decide(const Evidence& evidence)
 {
     if (evidence.byteOrderMark) return Kind::Utf8;
     const bool nearlyAllValid = evidence.invalidBytes * ValidPerInvalid <= evidence.validSequences;
-    const bool enough = evidence.usualCharacters >= UsualNeeded;
+    const bool enough =
+        evidence.usualCharacters >= UsualNeeded || evidence.tellingSequences >= TellingNeeded;
     return nearlyAllValid && enough ? Kind::Utf8 : Kind::Windows1251;
 }
 

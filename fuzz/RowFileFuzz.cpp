@@ -69,7 +69,7 @@ Decoded DecodeByValue(std::string_view b, size_t i)
 // The decision made again from that decoder's counts.
 bool IsUtf8ByValue(std::string_view b)
 {
-    uint64_t valid = 0, usual = 0, invalid = 0;
+    uint64_t valid = 0, usual = 0, telling = 0, invalid = 0;
     for (size_t i = 0; i < b.size();) {
         if (static_cast<unsigned char>(b[i]) < 0x80u) {
             ++i;
@@ -80,13 +80,18 @@ bool IsUtf8ByValue(std::string_view b)
             ++valid;
             size_t replaced = 0;
             const std::string back = Cp1251::FromUtf8(b.substr(i, d.length), &replaced);
-            if (replaced == 0 && d.code >= 0xA0) ++usual;
+            const bool isUsual = replaced == 0 && d.code >= 0xA0;
+            if (isUsual) ++usual;
+            // Read as Windows-1251: a capital and a symbol or foreign letter
+            // (an opening quote aside), or a small letter and two or three of them.
+            const auto second = static_cast<unsigned char>(b[i + 1]);
+            if (d.length > 2 || (isUsual && second != 0xAB)) ++telling;
         } else {
             ++invalid;
         }
         i += d.length;
     }
-    return invalid * 64 <= valid && usual >= 2;
+    return invalid * 64 <= valid && (usual >= 2 || telling >= 1);
 }
 
 std::string ReplaceByValue(std::string_view b)

@@ -1,10 +1,12 @@
 // Runs the Qt tests inside a QApplication on the offscreen platform, with no
 // platform theme, so that no native dialog can appear and hang a test. What
 // Qt's dialogs remember goes to a temporary folder, as in the workbench, so a
-// test run leaves nothing in the user's configuration folder.
+// test run leaves nothing in the user's configuration folder. An exception
+// that escapes an event handler fails the test that caused it, as the
+// workbench would tell it, instead of ending the whole test program.
+#include "app/GuardedApplication.h"
 #include "app/PrivateSettings.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace colorlist;
@@ -15,7 +17,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QPA_PLATFORMTHEME", "");
     PrivateSettings::Install();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    app.SetReport([](const QString& sentence) { ADD_FAILURE() << sentence.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

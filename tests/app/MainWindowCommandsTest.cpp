@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -349,4 +352,47 @@ TEST(PrintAnswerPageCount, ReadsTheNumberAtTheStartOfTheAnswer)
         EXPECT_EQ(PrintAnswer::PageCount(answer), pages) << answer.substr(0, 12) << "… (" << answer.size() << ')';
     for (const Case& c : cases)
         EXPECT_EQ(PrintAnswer::PageCount(c.answer), c.pages) << '"' << c.answer << '"';
+}
+
+// A print that fails with an exception midway (the print system's code or
+// memory running out) is told; the list, its rows and styles stay as they were.
+TEST_F(PrintCommand, AnExceptionWhilePrintingIsToldAndChangesNothing)
+{
+    class FailingPrinter : public fakes::FakePrinter {
+    public:
+        std::function<void()> fail;
+        void NewPage() override
+        {
+            if (jobs.size() == 1 && fail)
+                fail();
+            FakePrinter::NewPage();
+        }
+    };
+    FailingPrinter failing;
+    KXGRID::SetPrinter(&failing);
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        QString cause;
+    } cases[] = {
+        {"bad_alloc", [] { throw std::bad_alloc(); }, QStringLiteral("не хватает памяти")},
+        {"runtime_error", [] { throw std::runtime_error("driver"); }, QStringLiteral("непредвиденная ошибка в программе")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        failing.jobs.clear();
+        failing.fail = c.fail;
+        messages.clear();
+        const int32_t styles = KXGRID::StylesCount();
+        const std::vector<std::string> rows = form->Rows;
+        const int32_t top = form->MyList.TopItem();
+        answer("3");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Печать не удалась: %1.").arg(c.cause));
+        EXPECT_EQ(KXGRID::StylesCount(), styles);
+        EXPECT_EQ(form->Rows, rows);
+        EXPECT_EQ(form->MyList.TopItem(), top);
+    }
+    KXGRID::SetPrinter(&printer);
 }

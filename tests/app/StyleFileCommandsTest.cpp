@@ -663,8 +663,9 @@ TEST_F(StyleFileCommands, ANameThatLooksLikeMarkupIsUsedAndShownLiterally)
 namespace {
 
 // Large allocations fail while armed, as they do when the memory is used up;
-// small ones go on, as a message box needs a few.
-thread_local size_t failAllocationsFrom = 0;
+// small ones go on, as a message box needs a few. On every thread: the file
+// work runs on a worker.
+std::atomic<size_t> failAllocationsFrom = 0;
 
 class AllocationsFailFrom {
 public:
