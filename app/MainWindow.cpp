@@ -7,6 +7,7 @@
 #include "ButtonPictures.h"
 #include "ElidingComboBox.h"
 #include "OpenDlg.h"
+#include "RowToolTip.h"
 #include "colorlist/widget/ListAccessibility.h"
 #include "colorlist/platform/PagePrinter.h"
 #include "colorlist/platform/PictureBox.h"
@@ -22,6 +23,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QToolTip>
 #include <QStyle>
 
 #include <algorithm>
@@ -304,25 +306,26 @@ void Form1::MyList_MouseMove(int32_t ListIndex)
 {
     if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
         return;
-    static_cast<KXGRID::Surface*>(Picture1)->ToolTipText(ToolTipOfRow(Rows[size_t(ListIndex)]));
+    std::string tip;
+    try {
+        tip = ToolTipOfRow(Rows[size_t(ListIndex)]);
+    } catch (const std::exception&) {
+        // A hover must never end the program; the row stays as it is.
+        tip = "Подсказка к этой строке не показана: не хватило памяти.";
+    }
+    static_cast<KXGRID::Surface*>(Picture1)->ToolTipText(tip);
 }
 
 // The separator (ESC) has no glyph in any font and would show as a box; a
-// thin bar with a blank either side keeps the columns apart. The tip is one
-// line that never wraps, so no value is broken in two.
+// thin bar with a blank either side keeps the columns apart. The tip stays
+// on one line while that fits the screen and breaks only between columns.
 std::string Form1::ToolTipOfRow(const std::string& row) const
 {
-    const std::string& separator = MyList.ColsSeparator();
-    if (separator.empty())
-        return row;
-    const std::string mark = " \u2502 ";
-    std::string shown;
-    shown.reserve(row.size());
-    size_t from = 0;
-    for (size_t at; (at = row.find(separator, from)) != std::string::npos; from = at + separator.size())
-        shown.append(row, from, at - from).append(mark);
-    shown.append(row, from, std::string::npos);
-    return shown;
+    const QRect screen = Picture1->screen()->availableGeometry();
+    const QFontMetrics metrics(QToolTip::font());
+    // The tip's frame and margins take a little of the screen's room.
+    const RowToolTip::Room room{screen.width() - 24, std::max(screen.height() / metrics.lineSpacing() - 2, 1)};
+    return RowToolTip::Lines(row, MyList.ColsSeparator(), metrics, room).toStdString();
 }
 
 void Form1::ShowReplacedRows(bool FromFirstRow)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -117,6 +118,8 @@ private:
 
     void FillSampleRows();
     void EditRow(int32_t ListIndex);
+    void EditRowInDialog(int32_t ListIndex);
+    QRect RowRectOnScreen(int32_t ListIndex) const;
     int32_t UpperBound() const;
     void SetScrollMaxFor(int32_t StyleIndex);
 

@@ -11,6 +11,7 @@
 #include "colorlist/platform/PagePrinter.h"
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
+#include "colorlist/engine/HitTest.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -155,6 +156,25 @@ void Form1::EditRow(int32_t ListIndex)
 {
     if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
         return;
+    try {
+        if (const QString refusal = RowEdit::RefusalFor(Rows[size_t(ListIndex)], MyList.ColsSeparator());
+            !refusal.isEmpty()) {
+            ShowMessage(QMessageBox::Information, refusal);
+            ReturnFocusToList();
+            return;
+        }
+        EditRowInDialog(ListIndex);
+    } catch (const std::exception&) {
+        // Whatever the row holds, a click must never end the program.
+        EditedRow.clear();
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Окно правки строки не открыто: не хватило памяти. Строка не изменена."));
+    }
+    ReturnFocusToList();
+}
+
+void Form1::EditRowInDialog(int32_t ListIndex)
+{
     const std::string row = Rows[size_t(ListIndex)];
     const std::string separator = MyList.ColsSeparator();
 
@@ -174,11 +194,25 @@ void Form1::EditRow(int32_t ListIndex)
         if (i < editable)
             dialog.Text1[i]->setEnabled(true);
     }
+    dialog.PlaceBeside(Picture1, RowRectOnScreen(ListIndex));
 
     EditedRow.clear();
     dialog.exec();
     if (!EditedRow.empty())
         Rows[size_t(ListIndex)] = EditedRow;
     ShowReplacedRows(false);
-    ReturnFocusToList();
+}
+
+// Where the row lies on the screen, so that a dialog about it can keep it in
+// view; an empty rectangle when it is not shown.
+QRect Form1::RowRectOnScreen(int32_t ListIndex) const
+{
+    const int32_t slot = ListIndex - MyList.TopItem();
+    const int itemHeight = KXGRID::ItemHeight(*Picture1, Rows, MyList.CurrentStyle());
+    if (slot < 0 || itemHeight <= 0)
+        return {};
+    const QRect local(0, slot * itemHeight, Picture1->width(), itemHeight);
+    if (!Picture1->rect().intersects(local))
+        return {};
+    return QRect(Picture1->mapToGlobal(local.topLeft()), local.size());
 }

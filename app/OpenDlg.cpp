@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <utility>
 
 namespace OpenDlg {
 
@@ -24,6 +25,11 @@ QList<FilterPair> DefaultFilter()
         {QStringLiteral("Текстовый отчёт о стиле (*.*)"), QStringLiteral("*.*")},
     };
 }
+
+// A row file has no extension of its own, so the list of the load command
+// names it plainly; as a later pair it adds no extension to a typed name.
+const FilterPair RowFilePair{QStringLiteral("Файл строк — текст в UTF-8 или Windows-1251 (*.*)"),
+                             QStringLiteral("*.*")};
 
 // Style files come from Windows, where names are caseless: x.CTS, x.cts and
 // x.Cts are all style files. Qt matches wildcards case-sensitively on Linux
@@ -161,6 +167,48 @@ void KeepTypedNameAcrossTypeSwitches(QFileDialog& dialog, const QList<FilterPair
     });
 }
 
+// Qt's own file dialog with this picker's rules where the user confirms, so
+// that every refusal shows over the dialog, which stays where it is:
+// - a typed name without an extension that does not exist opens the name
+//   with the extension of the chosen type, the file that saving it wrote;
+// - saving refuses a folder that does not exist and asks before replacing
+//   the file that will really be written.
+class Picker : public QFileDialog {
+public:
+    Picker(QWidget* owner, const QString& title, bool save, QList<FilterPair> pairs, QStringList nameFilters)
+        : QFileDialog(owner, title, QDir::currentPath()), save_(save), pairs_(std::move(pairs)),
+          nameFilters_(std::move(nameFilters))
+    {
+    }
+
+    void accept() override
+    {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        const QString full = typed.isEmpty() ? QString() : directory().absoluteFilePath(typed);
+        // An empty name or a folder: Qt goes into it or refuses as it does.
+        if (full.isEmpty() || QFileInfo(full).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = WithDefaultExtension(full, SelectedPair(*this, pairs_, nameFilters_));
+        if (!save_) {
+            if (!QFileInfo::exists(full) && QFileInfo(path).isFile())
+                selectFile(path);
+            QFileDialog::accept();
+            return;
+        }
+        if (!FolderExists(this, path) || !MayOverwrite(this, path))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    bool save_;
+    QList<FilterPair> pairs_;
+    QStringList nameFilters_;
+};
+
 // In an open mode the extension rule may name a file that is not there while
 // the name the user chose is: that one is opened.
 QString ExistingInOpenMode(const QString& chosen, const QString& withExtension)
@@ -202,39 +250,36 @@ QString ShowFileDlg(QWidget* Owner, int16_t Mode, const QString& Filter)
         return {};
     const bool save = IsSaveMode(Mode);
 
-    const QList<FilterPair> pairs = ParseFilter(Filter);
+    QList<FilterPair> pairs = ParseFilter(Filter);
+    if (!save && Filter.isEmpty())
+        pairs << RowFilePair;
     QStringList nameFilters;
     for (const FilterPair& pair : pairs)
         nameFilters << QtNameFilter(pair);
 
-    QFileDialog dialog(Owner,
-                       save ? QStringLiteral("Сохранить файл") : QStringLiteral("Открыть файл"),
-                       QDir::currentPath());
+    Picker dialog(Owner, save ? QStringLiteral("Сохранить файл") : QStringLiteral("Открыть файл"), save, pairs,
+                  nameFilters);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    // Overwriting is asked about below, for the name that is really written.
+    // Overwriting is asked about on confirming, for the name really written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // The extension rule below decides; Qt must not add one of its own.
+    // The extension rule decides; Qt must not add one of its own.
     dialog.setDefaultSuffix(QString());
     dialog.setNameFilters(nameFilters);
     dialog.selectNameFilter(nameFilters.first());
     RussianLabels(dialog, save);
     KeepTypedNameAcrossTypeSwitches(dialog, pairs, nameFilters);
 
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        const int pairIndex = SelectedPair(dialog, pairs, nameFilters);
-        const QString chosen = dialog.selectedFiles().first();
-        QString path = WithDefaultExtension(chosen, pairIndex);
-        if (!save)
-            path = ExistingInOpenMode(chosen, path);
-        if (save && (!FolderExists(Owner, path) || !MayOverwrite(Owner, path)))
-            continue;
-        return WantsBareName(Mode) ? QFileInfo(path).fileName() : path;
-    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const int pairIndex = SelectedPair(dialog, pairs, nameFilters);
+    const QString chosen = dialog.selectedFiles().first();
+    QString path = WithDefaultExtension(chosen, pairIndex);
+    if (!save)
+        path = ExistingInOpenMode(chosen, path);
+    return WantsBareName(Mode) ? QFileInfo(path).fileName() : path;
 }
 
 } // namespace OpenDlg

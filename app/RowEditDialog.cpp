@@ -3,12 +3,17 @@
 #include "AppInfo.h"
 #include "DialogFont.h"
 #include "colorlist/engine/Rows.h"
+#include "colorlist/files/RussianPlural.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <limits>
 
 using namespace colorlist;
@@ -21,6 +26,8 @@ constexpr int BoxHeight = 285;
 constexpr int BoxPitch = 1200;
 constexpr int UpperRowTop = 240;
 constexpr int LowerRowTop = 480;
+// A value longer than this would cost an edit box hundreds of megabytes.
+constexpr size_t LongestEditableValue = size_t(1) << 20;
 
 // Boxes 0-4 run left to right along the upper row, 5-9 back right to left
 // along the lower one, so that box 5 sits under box 4 and box 9 under box 0.
@@ -76,6 +83,7 @@ void RowEdit::BuildControls()
     for (int i = 0; i < BoxCount; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setAccessibleName(QStringLiteral("Колонка %1").arg(i + 1));
         box->setEnabled(false);
         // A piece has no length limit; Qt's default of 32767 would cut one.
         box->setMaxLength(std::numeric_limits<int>::max());
@@ -87,6 +95,51 @@ void RowEdit::BuildControls()
         Text1[i] = box;
     }
     Command1->setFocus();
+}
+
+QString RowEdit::RefusalFor(const std::string& Row, const std::string& Separator)
+{
+    std::vector<std::string_view> parts;
+    KXGRID::SplitRow(Row, Separator, parts);
+    for (size_t i = 0; i < parts.size() && i < size_t(BoxCount); ++i) {
+        if (parts[i].size() <= LongestEditableValue)
+            continue;
+        const std::string length = colorlist::CountWithNoun(parts[i].size(), "байт", "байта", "байт");
+        return QStringLiteral("Эту строку нельзя изменить в окне правки: значение колонки %1 длиной %2, "
+                              "а поле правки вмещает не больше %3 байт. Строка не изменена.")
+            .arg(i + 1)
+            .arg(QString::fromStdString(length))
+            .arg(LongestEditableValue);
+    }
+    return QString();
+}
+
+void RowEdit::PlaceBeside(QWidget* list, const QRect& rowOnScreen)
+{
+    (void)list;
+    rowOnScreen_ = rowOnScreen;
+}
+
+// Below the row when there is room, else above it, never over it; the
+// screen's edges keep it whole.
+void RowEdit::MoveBesideRow()
+{
+    if (rowOnScreen_.isEmpty())
+        return;
+    const QScreen* shown = QGuiApplication::screenAt(rowOnScreen_.center());
+    if (!shown)
+        shown = screen();
+    const QRect room = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint inset = pos() - frame.topLeft();
+    constexpr int gap = 4;
+    int top = rowOnScreen_.bottom() + 1 + gap;
+    if (top + frame.height() > room.bottom() + 1)
+        top = rowOnScreen_.top() - gap - frame.height();
+    top = std::clamp(top, room.top(), std::max(room.top(), room.bottom() + 1 - frame.height()));
+    int left = rowOnScreen_.center().x() - frame.width() / 2;
+    left = std::clamp(left, room.left(), std::max(room.left(), room.right() + 1 - frame.width()));
+    move(QPoint(left, top) + inset);
 }
 
 void RowEdit::SetCols(const std::string& Row, const std::string& Separator)
@@ -114,6 +167,7 @@ void RowEdit::Text1_Change(size_t index)
 void RowEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    MoveBesideRow();
     // A long value shows from its start, where its meaning usually is.
     for (QLineEdit* box : Text1)
         box->setCursorPosition(0);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -18,6 +20,14 @@ public:
     // EditedRow is the owner's variable: "Ok" appends the rejoined row to it,
     // "Отмена" empties it. It must outlive the dialog.
     RowEdit(QWidget* owner, std::string& EditedRow);
+
+    // Why a row cannot be edited here, or an empty text when it can: a value
+    // too long for an edit box would take gigabytes once shown.
+    static QString RefusalFor(const std::string& Row, const std::string& Separator);
+
+    // The dialog opens beside the row it edits (given in screen pixels),
+    // above or below it, within the screen; an empty row centres it.
+    void PlaceBeside(QWidget* list, const QRect& rowOnScreen);
 
     // Cuts Row at every Separator into RowCols; an empty Row gives no pieces.
     void SetCols(const std::string& Row, const std::string& Separator);
@@ -40,5 +50,8 @@ private:
     void Command1_Click();
     void Command2_Click();
 
+    void MoveBesideRow();
+
     std::string& EditedRow;
+    QRect rowOnScreen_;
 };

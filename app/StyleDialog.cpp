@@ -1,6 +1,7 @@
 #include "StyleDialog.h"
 
 #include "AppInfo.h"
+#include "BracketBox.h"
 #include "ColorDlg.h"
 #include "DialogFont.h"
 #include "colorlist/engine/Numbers.h"
@@ -17,6 +18,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <iterator>
+#include <utility>
+
 using namespace colorlist;
 
 namespace {
@@ -24,6 +28,8 @@ namespace {
 constexpr int MaxListedCount = 254; // the drop-downs offer 1 to 254
 constexpr int TypeCount = 5;        // text, decimal, hex, binary, octal
 const char* const SampleColorProperty = "colorValue";
+// What a sample shows the colour of, for its accessible name.
+const char* const SampleOfProperty = "sampleOf";
 // A bracket text takes at most this many bytes in a style file, and every
 // character at most one byte there.
 constexpr int BracketLimit = 65535;
@@ -78,6 +84,8 @@ Form2::Form2(QWidget* owner, int32_t& editStyle, QComboBox* styleCombo)
     setWindowTitle(QStringLiteral("Новый стиль"));
     setFont(DialogFont::Face());
     BuildControls();
+    LinkCaptionsAndNames();
+    OrderTheFocusChain();
     ConnectHandlers();
     setFixedSize(AppInfo::Twips(ClientWidth, this), AppInfo::Twips(4290, this));
     Load();
@@ -154,7 +162,7 @@ QComboBox* MakeCountCombo(QWidget* parent, const char* name)
 
 void Form2::BuildControls()
 {
-    Label1 = MakeCaption(this, "Label1", QStringLiteral("Всего колонок"));
+    Label1 = MakeCaption(this, "Label1", QStringLiteral("&Всего колонок"));
     Place(Label1, 120, 165, 1320, 255);
     Combo1 = MakeCountCombo(this, "Combo1");
     Place(Combo1, 1440, 120, 855, 315);
@@ -166,7 +174,7 @@ void Form2::BuildControls()
     List1->viewport()->installEventFilter(this);
     Place(List1, 120, 600, 2175, 3180);
 
-    Label7 = MakeCaption(this, "Label7", QStringLiteral("Шаг линий"));
+    Label7 = MakeCaption(this, "Label7", QStringLiteral("&Шаг линий"));
     Place(Label7, 120, 3870, 1080, 255);
     Combo2 = MakeCountCombo(this, "Combo2");
     Place(Combo2, 1200, 3840, 1095, 315);
@@ -174,10 +182,10 @@ void Form2::BuildControls()
     BuildColourRows();
     BuildColumnFrame();
 
-    Command8 = Make<QPushButton>(this, "Command8", QStringLiteral("Добавить"));
+    Command8 = Make<QPushButton>(this, "Command8", QStringLiteral("Доб&авить"));
     Command8->setDefault(true);
     Place(Command8, RightEdge - 2055, 3960, 975, 255);
-    Command7 = Make<QPushButton>(this, "Command7", QStringLiteral("Отмена"));
+    Command7 = Make<QPushButton>(this, "Command7", QStringLiteral("&Отмена"));
     Command7->setAutoDefault(true);
     Place(Command7, RightEdge - 975, 3960, 975, 255);
 }
@@ -196,11 +204,11 @@ void Form2::BuildColourRows()
         int top;
     };
     const Row rows[] = {
-        {&Label9, "Label9", "Цвет таблицы", &Label4, "Label4", 105, &Command3, "Command3", 120},
-        {&Label10, "Label10", "Фон 1-вого ряда", &Label2, "Label2", 360, &Command1, "Command1", 360},
-        {&Label11, "Label11", "Цвет выделения", &Label3, "Label3", 600, &Command2, "Command2", 600},
-        {&Label12, "Label12", "Цвет линии 1", &Label5, "Label5", 840, &Command4, "Command4", 840},
-        {&Label13, "Label13", "Цвет линии 2", &Label6, "Label6", 1080, &Command5, "Command5", 1080},
+        {&Label9, "Label9", "Цвет &таблицы", &Label4, "Label4", 105, &Command3, "Command3", 120},
+        {&Label10, "Label10", "&Фон 1-вого ряда", &Label2, "Label2", 360, &Command1, "Command1", 360},
+        {&Label11, "Label11", "Цвет в&ыделения", &Label3, "Label3", 600, &Command2, "Command2", 600},
+        {&Label12, "Label12", "Цвет линии &1", &Label5, "Label5", 840, &Command4, "Command4", 840},
+        {&Label13, "Label13", "Цвет линии &2", &Label6, "Label6", 1080, &Command5, "Command5", 1080},
     };
     for (const Row& row : rows) {
         *row.caption = MakeCaption(this, row.captionName, QString::fromUtf8(row.text));
@@ -214,33 +222,33 @@ void Form2::BuildColourRows()
 
 void Form2::BuildColumnFrame()
 {
-    Frame1 = Make<QGroupBox>(this, "Frame1", QStringLiteral("Колонка"));
+    Frame1 = Make<QGroupBox>(this, "Frame1", QStringLiteral("&Колонка"));
     Place(Frame1, 2400, 1350, RightEdge - 2400, 2535 + FrameTitleDrop);
     QWidget* f = Frame1;
 
-    Check1 = Make<QCheckBox>(f, "Check1", QStringLiteral("В новом ряду"));
+    Check1 = Make<QCheckBox>(f, "Check1", QStringLiteral("В &новом ряду"));
     PlaceInFrame(Check1, 120, 240, 1815, 195);
-    Check5 = Make<QCheckBox>(f, "Check5", QStringLiteral("Отступ слева"));
+    Check5 = Make<QCheckBox>(f, "Check5", QStringLiteral("Отступ с&лева"));
     PlaceInFrame(Check5, 120, 495, 1590, 255);
     Text3 = Make<QLineEdit>(f, "Text3", QStringLiteral("0"));
     Text3->setEnabled(false);
     PlaceInFrame(Text3, FrameInner - 600, 480, 600, 285);
 
-    Label14 = MakeCaption(f, "Label14", QStringLiteral("Цвет шрифта"));
+    Label14 = MakeCaption(f, "Label14", QStringLiteral("&Цвет шрифта"));
     PlaceInFrame(Label14, 120, 825, 1305, 255);
     Label8 = MakeSample(f, "Label8");
     PlaceInFrame(Label8, FrameInner - 750, 825, 375, 255);
     Command6 = MakePickButton(f, "Command6");
     PlaceInFrame(Command6, FrameInner - 375, 840, 375, 255);
 
-    Check2 = Make<QCheckBox>(f, "Check2", QStringLiteral("Полужирный"));
+    Check2 = Make<QCheckBox>(f, "Check2", QStringLiteral("&Полужирный"));
     PlaceInFrame(Check2, 120, 1080, 1815, 195);
-    Check3 = Make<QCheckBox>(f, "Check3", QStringLiteral("Курсив"));
+    Check3 = Make<QCheckBox>(f, "Check3", QStringLiteral("Ку&рсив"));
     PlaceInFrame(Check3, 120, 1320, 1815, 195);
-    Check4 = Make<QCheckBox>(f, "Check4", QStringLiteral("Подчёркнутый"));
+    Check4 = Make<QCheckBox>(f, "Check4", QStringLiteral("Под&чёркнутый"));
     PlaceInFrame(Check4, 120, 1560, 1815, 255);
 
-    Label15 = MakeCaption(f, "Label15", QStringLiteral("В виде"));
+    Label15 = MakeCaption(f, "Label15", QStringLiteral("В ви&де"));
     PlaceInFrame(Label15, 120, 1830, 660, 255);
     Combo3 = Make<QComboBox>(f, "Combo3");
     const QString types[TypeCount] = {
@@ -251,11 +259,11 @@ void Form2::BuildColumnFrame()
         Combo3->addItem(types[t], t);
     PlaceInFrame(Combo3, 780, 1800, FrameInner - 780, 315);
 
-    Text1 = Make<QLineEdit>(f, "Text1");
+    Text1 = Make<BracketBox>(f, "Text1");
     Text1->setToolTip(QStringLiteral("Пусто"));
     Text1->setMaxLength(BracketLimit);
     PlaceInFrame(Text1, 120, 2160, 1140, 285);
-    Text2 = Make<QLineEdit>(f, "Text2");
+    Text2 = Make<BracketBox>(f, "Text2");
     Text2->setToolTip(QStringLiteral("Пусто"));
     Text2->setMaxLength(BracketLimit);
     PlaceInFrame(Text2, FrameInner - 1140, 2160, 1140, 285);
@@ -290,6 +298,56 @@ void Form2::ConnectHandlers()
     connect(Command7, &QPushButton::clicked, this, &Form2::reject);
 }
 
+namespace {
+
+QString WithoutMnemonic(QString caption) { return caption.remove(u'&'); }
+
+// A caption's Alt-letter takes the keyboard to the control it names, and a
+// screen reader reads the control by it.
+void Caption(QLabel* label, QWidget* control)
+{
+    label->setBuddy(control);
+    control->setAccessibleName(WithoutMnemonic(label->text()));
+}
+
+} // namespace
+
+void Form2::LinkCaptionsAndNames()
+{
+    // A drop-down of counts would be read as its number alone.
+    Caption(Label1, Combo1);
+    Caption(Label7, Combo2);
+    Caption(Label15, Combo3);
+    const std::pair<QLabel*, std::pair<QLabel*, QPushButton*>> colourRows[] = {
+        {Label9, {Label4, Command3}}, {Label10, {Label2, Command1}}, {Label11, {Label3, Command2}},
+        {Label12, {Label5, Command4}}, {Label13, {Label6, Command5}}, {Label14, {Label8, Command6}},
+    };
+    for (const auto& [caption, sampleAndButton] : colourRows) {
+        const auto [sample, button] = sampleAndButton;
+        const QString what = WithoutMnemonic(caption->text());
+        caption->setBuddy(button);
+        // "..." says nothing to a screen reader; the caption says what it picks.
+        button->setAccessibleName(what + QStringLiteral("…"));
+        sample->setProperty(SampleOfProperty, what);
+        SetSampleColor(sample, SampleColor(sample));
+    }
+    List1->setAccessibleName(QStringLiteral("Колонки стиля"));
+    Text3->setAccessibleName(QStringLiteral("Отступ слева, в пикселях"));
+    Text1->setAccessibleName(QStringLiteral("Текст перед значением колонки"));
+    Text2->setAccessibleName(QStringLiteral("Текст после значения колонки"));
+}
+
+// The column frame follows the column list, so that a chosen column is a
+// Tab away from its settings; the colours of the whole style come after.
+void Form2::OrderTheFocusChain()
+{
+    const QWidget* chain[] = {Combo1, List1, Check1, Check5, Text3, Command6, Check2, Check3, Check4,
+                              Combo3, Text1, Text2, Combo2, Command3, Command1, Command2, Command4,
+                              Command5, Command8, Command7};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+}
+
 // ---- load ----------------------------------------------------------------
 
 bool Form2::IsNewMode() const { return EditStyle < 0; }
@@ -298,6 +356,10 @@ void Form2::Load()
 {
     WorkStyle = KXGRID::ListStyle{};
     IsLoading = KXGRID::True16;
+    // The samples show what a commit stores, in a new style too: its colours
+    // start at 0, black, until the user picks others.
+    BackColors_ToForm();
+    SetSampleColor(Label8, WorkStyle.Columns[0].ForeColor);
 
     Combo1->setCurrentIndex(2);
     Combo2->setCurrentIndex(0);
@@ -309,7 +371,7 @@ void Form2::Load()
     // A change asked for a style the table does not hold would read outside
     // it; the dialog then stays as for a new style and commits nothing.
     if (!IsNewMode() && EditStyle < KXGRID::StylesCount()) {
-        Command8->setText(QStringLiteral("Изменить"));
+        Command8->setText(QStringLiteral("&Изменить"));
         setWindowTitle(QStringLiteral("Изменить стиль"));
         KXGRID::GetStyle(WorkStyle, EditStyle);
 
@@ -325,7 +387,7 @@ void Form2::Load()
         GridStyle_ToForm();
         List1->setCurrentRow(0);
     } else if (!IsNewMode()) {
-        Command8->setText(QStringLiteral("Изменить"));
+        Command8->setText(QStringLiteral("&Изменить"));
         setWindowTitle(QStringLiteral("Изменить стиль"));
         Command8->setEnabled(false);
     }
@@ -432,6 +494,13 @@ void Form2::SetSampleColor(QLabel* sample, Color color)
     // The exact value rides along with the sample, so that what is read back
     // is what was put in, high byte included.
     sample->setProperty(SampleColorProperty, int(color));
+    const QColor shown = ColorDlg::ToQColor(color);
+    const QString of = sample->property(SampleOfProperty).toString();
+    sample->setAccessibleName(QStringLiteral("Образец, %1: красный %2, зелёный %3, синий %4")
+                                  .arg(of.isEmpty() ? QStringLiteral("цвет") : of.toLower())
+                                  .arg(shown.red())
+                                  .arg(shown.green())
+                                  .arg(shown.blue()));
     QPalette p = sample->palette();
     p.setColor(QPalette::Window, ColorDlg::ToQColor(color));
     sample->setPalette(p);
@@ -551,6 +620,8 @@ void Form2::PickStyleColor(QLabel* sample, Color KXGRID::ListStyle::*field)
         return;
     SetSampleColor(sample, picked);
     WorkStyle.*field = picked;
+    // The colour is chosen: Enter or Space must not open the picker again.
+    focusNextChild();
 }
 
 void Form2::Command6_Click()
@@ -560,6 +631,7 @@ void Form2::Command6_Click()
         return;
     SetSampleColor(Label8, picked);
     StoreSelectedColumn();
+    focusNextChild();
 }
 
 void Form2::Command8_Click()

@@ -101,6 +101,8 @@ private:
     void UpdateColumnFrame();
     void BuildColourRows();
     void BuildColumnFrame();
+    void LinkCaptionsAndNames();
+    void OrderTheFocusChain();
     void ConnectHandlers();
     void Load();
 

@@ -336,12 +336,35 @@ void ColorList::OnKeyPress(int16_t keyAscii)
 
 // The grip is taken where the left button goes down: at the first move with
 // the button held, a quick drag is already past it.
-void ColorList::OnMouseDown(int16_t button, int16_t, float x, float)
+void ColorList::OnMouseDown(int16_t button, int16_t, float x, float y)
 {
     if (button != 1 || Dragging_ || !CanDraw())
         return;
     DragColumn_ = KXGRID::BoundaryAt(Position(x), CurrentStyle_);
     GripHeld_ = DragColumn_ >= 0;
+    // The line moves by as much as the pointer does, wherever in the grip it
+    // was taken, so a press and a release in one place leave it there.
+    GrabOffset_ = GripHeld_ ? KXGRID::StyleAt(CurrentStyle_).Columns[size_t(DragColumn_)].TabStop - Position(x) : 0;
+    // A click needs the release on the item of the press.
+    PressedItem_ = ItemUnder(Position(x), Position(y));
+}
+
+int32_t ColorList::ItemUnder(int32_t x, int32_t y)
+{
+    // Only an item that is shown can be clicked: not one below the
+    // surface's bottom, nor one beside the surface.
+    if (!OnSurface(x, y))
+        return -1;
+    const std::string s = KXGRID::ItemAt(*CList_, y, Rows(), CurrentStyle_, ScrollBar_->Value(), True16);
+    int32_t index = -1;
+    if (s.empty() || std::from_chars(s.data(), s.data() + s.size(), index).ec != std::errc{})
+        return -1;
+    return index;
+}
+
+int32_t ColorList::GrabbedPosition(int32_t x) const
+{
+    return int32_t(std::clamp<int64_t>(int64_t(x) + GrabOffset_, INT32_MIN, INT32_MAX));
 }
 
 void ColorList::OnMouseMove(int16_t button, int16_t, float x, float y)
@@ -384,7 +407,7 @@ void ColorList::FollowButton(int16_t button, int32_t x)
     } else if (button == 1) {
         // Live pictures go to the screen only, so the persistent image keeps
         // the list as it was until the drag ends.
-        KXGRID::SetTabStop(uint8_t(DragColumn_), x, CurrentStyle_);
+        KXGRID::SetTabStop(uint8_t(DragColumn_), GrabbedPosition(x), CurrentStyle_);
         CList_->AutoRedraw(false);
         CList_->Cls();
         RedrawList();
@@ -397,7 +420,7 @@ void ColorList::EndDrag(int32_t x)
     // A boundary never settles off the surface, where it could not be
     // seen or taken again.
     const int32_t right = std::max(Position(CList_->ScaleWidth()) - 1, 0);
-    KXGRID::SetTabStop(uint8_t(DragColumn_), std::clamp(x, 0, right), CurrentStyle_);
+    KXGRID::SetTabStop(uint8_t(DragColumn_), std::clamp(GrabbedPosition(x), 0, right), CurrentStyle_);
     DragColumn_ = -1;
     CList_->Cls();
     RedrawList();
@@ -409,6 +432,8 @@ void ColorList::ForgetDrag()
     Dragging_ = false;
     GripHeld_ = false;
     DragColumn_ = -1;
+    GrabOffset_ = 0;
+    PressedItem_ = -1;
 }
 
 bool ColorList::OnSurface(int32_t x, int32_t y) const
@@ -421,20 +446,18 @@ void ColorList::OnMouseUp(int16_t button, int16_t, float x, float y)
     if (button != 1 || !CanDraw())
         return;
     GripHeld_ = false;
+    const int32_t pressed = PressedItem_;
+    PressedItem_ = -1;
     // The drag ends at the release, not at a later move: a release outside
     // the surface is followed by none. A drag is never a click.
     if (Dragging_) {
         EndDrag(Position(x));
         return;
     }
-    // Only an item that is shown can be clicked: not one below the
-    // surface's bottom, nor one beside the surface.
-    if (!OnSurface(Position(x), Position(y)))
-        return;
-    const std::string s =
-        KXGRID::ItemAt(*CList_, Position(y), Rows(), CurrentStyle_, ScrollBar_->Value(), True16);
-    int32_t listIndex = 0;
-    if (s.empty() || std::from_chars(s.data(), s.data() + s.size(), listIndex).ec != std::errc{})
+    // As in Qt's item views, a press on one row and a release on another
+    // is no click of either.
+    const int32_t listIndex = ItemUnder(Position(x), Position(y));
+    if (listIndex < 0 || listIndex != pressed)
         return;
     const auto colIndex = uint8_t(KXGRID::ColumnAt(Position(x), CurrentStyle_) + 1);
     Raise(Click, listIndex, colIndex);

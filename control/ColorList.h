@@ -251,6 +251,8 @@ private:
     // The drag is over: the boundary settles at x, drawn into the
     // persistent image.
     void EndDrag(int32_t x);
+    int32_t ItemUnder(int32_t x, int32_t y);
+    int32_t GrabbedPosition(int32_t x) const;
     void ForgetDrag();
     // x and y lie on the surface.
     bool OnSurface(int32_t x, int32_t y) const;
@@ -281,6 +283,10 @@ private:
     // The left button went down on the grip of DragColumn_ and is held: the
     // next move with it starts the drag.
     bool GripHeld_ = false;
+    // The grabbed line's tab stop minus the pointer's x at the press.
+    int32_t GrabOffset_ = 0;
+    // The item under the press of the left button, -1 for none.
+    int32_t PressedItem_ = -1;
     // The number of rows ScrollBar.Max was last set for.
     size_t ScrollRows_ = 0;
 };

@@ -9,12 +9,53 @@ namespace colorlist::KXGRID {
 
 namespace {
 
-// A column's left edge on the surface, or 0 when it has none: a tab stop of
-// 0 or less means the column follows the text before it.
-int32_t EdgeOf(const ListStyle& style, size_t entry)
+// The span of column i by the list's rule: from its tab stop to the next
+// column's, both included; a column without a stop starts at 1 when the next
+// one has a stop; the last column with a stop reaches to 32767. False where
+// the column has no span.
+bool SpanOf(const ListStyle& style, size_t i, int32_t& L, int32_t& R)
 {
-    const int32_t T = style.Columns[entry].TabStop;
-    return T > 0 ? T : 0;
+    L = style.Columns[i].TabStop;
+    R = style.Columns[i + 1].TabStop;
+    if (L == 0 && R > 0)
+        L = 1;
+    if (L <= 0)
+        return false;
+    if (R == 0)
+        R = 32767;
+    return true;
+}
+
+int32_t ColumnByTabStops(int32_t x, const ListStyle& style)
+{
+    for (size_t i = 0; i < style.ColsCount; ++i) {
+        int32_t L = 0, R = 0;
+        if (SpanOf(style, i, L, R) && L <= x && x <= R)
+            return int32_t(i);
+    }
+    return -1;
+}
+
+// A column whose next boundary was dragged below 0 has an end left of its
+// start, so the rule above never finds it, though its value is drawn at its
+// own tab stop. Where no column is found, such a column reaches to the next
+// later tab stop, or to 32767 when none follows.
+int32_t ColumnBeforeDraggedAwayBoundary(int32_t x, const ListStyle& style)
+{
+    for (size_t i = 0; i < style.ColsCount; ++i) {
+        int32_t L = 0, R = 0;
+        if (!SpanOf(style, i, L, R) || R >= 0)
+            continue;
+        R = 32767;
+        for (size_t j = i + 2; j <= style.ColsCount; ++j)
+            if (style.Columns[j].TabStop > 0) {
+                R = style.Columns[j].TabStop;
+                break;
+            }
+        if (L <= x && x <= R)
+            return int32_t(i);
+    }
+    return -1;
 }
 
 } // namespace
@@ -63,24 +104,8 @@ std::string ItemAt(Surface& surface, int32_t y, const std::vector<std::string>& 
 int32_t ColumnAt(int32_t x, int32_t StyleIndex)
 {
     const ListStyle& style = StyleAt(StyleIndex);
-    for (size_t i = 0; i < style.ColsCount; ++i) {
-        int32_t L = EdgeOf(style, i);
-        int32_t R = EdgeOf(style, i + 1);
-        if (L == 0 && R > 0)
-            L = 1;
-        if (L > 0) {
-            // Not R 32767 here: a column whose next boundary was dragged
-            // to 0 or below ends at the next later one that has a tab
-            // stop, so that the column drawn there stays reachable.
-            for (size_t j = i + 2; R == 0 && j <= style.ColsCount; ++j)
-                R = EdgeOf(style, j);
-            if (R == 0)
-                R = 32767;
-            if (L <= x && x <= R)
-                return int32_t(i);
-        }
-    }
-    return -1;
+    const int32_t column = ColumnByTabStops(x, style);
+    return column >= 0 ? column : ColumnBeforeDraggedAwayBoundary(x, style);
 }
 
 int32_t BoundaryAt(int32_t x, int32_t StyleIndex)

@@ -26,9 +26,13 @@ std::string ItemAt(Surface& surface, int32_t y, const std::vector<std::string>& 
                    int32_t StyleIndex, int32_t v, int16_t AsIndex);
 /// @brief The column (from 0) whose span holds x (pixels), or -1.
 ///
-/// Columns with a tab stop span from it to the next later tab stop (to the
-/// right end when none follows); a column without one is found only where it
-/// begins at the left edge.
+/// A column spans from its tab stop to the next column's, both included
+/// (the lower column wins a shared pixel); the last column with a stop
+/// reaches to 32767 unless the entry after it holds one; a column without a
+/// stop reaches from 1 to the next column's stop when that is set. Where no
+/// column is found, a column whose next boundary lies below 0 reaches to the
+/// next later tab stop (32767 when none follows), so its value stays
+/// reachable.
 int32_t ColumnAt(int32_t x, int32_t StyleIndex);
 /// @brief The column whose tab stop lies at x (pixels, from 2 left of it to
 /// 1 right of it): the boundary the pointer can drag; -1 where none is.

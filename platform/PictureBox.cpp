@@ -646,8 +646,18 @@ void PictureBox::ToolTipText(const std::string& text)
         return;
     toolTipPlain_ = plain;
     // Qt guesses whether a tool tip is rich text; a row such as "<b>5</b>"
-    // must show as typed, so it goes in as escaped markup.
-    setToolTip(plain.isEmpty() ? QString() : Qt::convertFromPlainText(plain, Qt::WhiteSpacePre));
+    // must show as typed, so it goes in as escaped markup. Qt word-wraps rich
+    // tips wherever it can; preformatted lines break only where the text has
+    // its own line ends.
+    if (plain.isEmpty()) {
+        setToolTip(QString());
+        return;
+    }
+    QStringList lines = plain.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    setToolTip(QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) +
+               QStringLiteral("</p>"));
 }
 
 void PictureBox::SetFocus() { setFocus(Qt::OtherFocusReason); }

@@ -259,17 +259,19 @@ TEST_F(MainWindowInput, DraggingABoundaryMovesItAndRaisesNoClick)
     form->MyList.Click = [&](int32_t, uint8_t) { ++clicks; };
     const int y = slotCentre(1).y();
 
+    // Taken one pixel right of the line, the line keeps that offset.
     press(QPoint(101, y));
     moveTo(QPoint(101, y), Qt::LeftButton); // grabs the boundary of column 1
     EXPECT_TRUE(form->MyList.Dragging());
+    EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 100) << "a move of no distance moves nothing";
     moveTo(QPoint(150, y), Qt::LeftButton);
-    EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 150);
+    EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 149);
     release(QPoint(150, y));
     EXPECT_FALSE(form->MyList.Dragging()) << "the drag ends at the release";
     moveTo(QPoint(152, y));
 
     EXPECT_FALSE(form->MyList.Dragging());
-    EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 150);
+    EXPECT_EQ(KXGRID::StyleAt(2).Columns[1].TabStop, 149);
     EXPECT_EQ(KXGRID::StyleAt(2).Columns[0].TabStop, 5);
     EXPECT_EQ(KXGRID::StyleAt(2).Columns[2].TabStop, 230);
     EXPECT_EQ(clicks, 0);
@@ -303,6 +305,24 @@ TEST_F(MainWindowInput, ClickOnARowOpensTheRowEditorOnThatRow)
     click(slotCentre(2));
     EXPECT_TRUE(editor.ran());
     EXPECT_EQ(shownFirst, "РЯД:2");
+}
+
+TEST_F(MainWindowInput, APressOnOneRowAndAReleaseOnAnotherOpenNoEditor)
+{
+    bool opened = false;
+    WhenShown<RowEdit> editor([&](RowEdit& d) {
+        opened = true;
+        d.reject();
+    });
+    press(slotCentre(2));
+    moveTo(slotCentre(4), Qt::LeftButton);
+    release(slotCentre(4));
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    // The same hands on one row do open it.
+    press(slotCentre(4, 40));
+    release(slotCentre(4, 200));
+    EXPECT_TRUE(editor.ran());
 }
 
 TEST_F(MainWindowInput, WheelNotchesMoveTheListOnlyByWholeNotchesWhileHooked)

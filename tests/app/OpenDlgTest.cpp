@@ -145,8 +145,12 @@ TEST_F(OpenDlgTest, OpensInTheCurrentFolderOnTheFirstPairWithItsTitle)
         EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
         EXPECT_EQ(QDir(seen.folder).canonicalPath(), QDir(dir.path()).canonicalPath());
         EXPECT_EQ(seen.filterShown, 0);
-        EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("В двоичном формате (*.CTS)"),
-                                             QStringLiteral("Текстовый отчёт о стиле (*.*)")}));
+        QStringList filters{QStringLiteral("В двоичном формате (*.CTS)"),
+                            QStringLiteral("Текстовый отчёт о стиле (*.*)")};
+        // Loading also takes row files, which have no extension of their own.
+        if (c.mode == 1 || c.mode == 3)
+            filters << QStringLiteral("Файл строк — текст в UTF-8 или Windows-1251 (*.*)");
+        EXPECT_EQ(seen.filters, filters);
     }
 }
 
@@ -182,6 +186,46 @@ TEST_F(OpenDlgTest, OpeningAMissingFileIsRefused)
 
 // Saving asks before replacing a file, also when it is the default extension
 // that makes the name one of an existing file.
+// A name typed without an extension opens the file that saving that name
+// with the same type wrote.
+TEST_F(OpenDlgTest, OpenFindsWhatSaveWrote)
+{
+    Touch(QStringLiteral("mystyle.CTS"));
+    Touch(QStringLiteral("notes.TXT"));
+    Touch(QStringLiteral("rows"));
+    struct Case {
+        const char* typed;
+        int pair;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"mystyle", 0, Path(QStringLiteral("mystyle.CTS"))},
+        {"notes", 1, Path(QStringLiteral("notes.TXT"))},
+        {"rows", 2, Path(QStringLiteral("rows"))},
+        {"rows", 0, Path(QStringLiteral("rows"))}, // the name itself exists
+        {"mystyle.CTS", 1, Path(QStringLiteral("mystyle.CTS"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " with pair " << c.pair);
+        Choose(QString::fromUtf8(c.typed), c.pair);
+        EXPECT_EQ(OpenDlg::ShowFileDlg(nullptr, 1, QString()), c.expected);
+    }
+    // A name that exists with no extension of any type is still refused,
+    // and the picker stays under the refusal.
+    bool refusedOverThePicker = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        TypeName(d, QStringLiteral("notes"));
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            refusedOverThePicker = d->isVisible();
+            box->close();
+        });
+        static_cast<QDialog*>(d)->accept();
+        d->reject();
+    });
+    EXPECT_EQ(OpenDlg::ShowFileDlg(nullptr, 1, QString()), QString());
+    EXPECT_TRUE(refusedOverThePicker);
+}
+
 TEST_F(OpenDlgTest, SavingOverAnExistingFileAsksFirst)
 {
     Touch(QStringLiteral("taken.CTS"));
@@ -295,10 +339,12 @@ TEST_F(OpenDlgTest, SavingIntoAFolderThatDoesNotExistIsRefused)
 {
     QString told;
     bool backInTheDialog = false;
+    bool pickerUnderTheMessage = false;
     WhenShown<QFileDialog>([&](QFileDialog* d) {
         TypeName(d, Path(QStringLiteral("no such folder/style.cts")));
         WhenShown<QMessageBox>([&](QMessageBox* box) {
             told = box->text();
+            pickerUnderTheMessage = d->isVisible() && box->parentWidget() == d;
             WhenShown<QFileDialog>([&](QFileDialog* again) {
                 backInTheDialog = true;
                 again->reject();
@@ -310,6 +356,7 @@ TEST_F(OpenDlgTest, SavingIntoAFolderThatDoesNotExistIsRefused)
     EXPECT_EQ(OpenDlg::ShowFileDlg(nullptr, 2, QString()), QString());
     EXPECT_TRUE(told.contains(QStringLiteral("no such folder"))) << told.toStdString();
     EXPECT_TRUE(backInTheDialog);
+    EXPECT_TRUE(pickerUnderTheMessage) << "the picker left the screen while its refusal showed";
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("no such folder"))));
 }
 

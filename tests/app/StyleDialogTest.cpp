@@ -108,10 +108,9 @@ QStringList ComboEntries(const QComboBox* combo)
     return out;
 }
 
-int32_t NeutralFace(const QWidget* w)
-{
-    return ColorDlg::FromQColor(w->palette().color(QPalette::Button));
-}
+// A caption as the user reads it: the Alt-letter mark is drawn as an
+// underline, not as a character.
+QString Shown(QString caption) { return caption.remove(u'&'); }
 
 // The picker as the user drives it: optionally checks what it opened on,
 // then sets a colour and confirms, or cancels.
@@ -157,7 +156,7 @@ TEST_F(StyleDialogTest, NewModeOpensOnThreeEmptyColumnsAndCommitsThemAsTheNextEn
 {
     Form2 f(nullptr, editStyle, &combo);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Новый стиль"));
-    EXPECT_EQ(f.Command8->text(), QStringLiteral("Добавить"));
+    EXPECT_EQ(Shown(f.Command8->text()), QStringLiteral("Добавить"));
     EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("3"));
     EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("1"));
     EXPECT_EQ(f.Combo1->count(), 254);
@@ -168,8 +167,12 @@ TEST_F(StyleDialogTest, NewModeOpensOnThreeEmptyColumnsAndCommitsThemAsTheNextEn
                            QStringLiteral("Колонка 3")}));
     EXPECT_EQ(f.List1->currentRow(), -1);
     EXPECT_TRUE(f.List1->selectedItems().isEmpty());
-    for (const QLabel* sample : {f.Label4, f.Label2, f.Label3, f.Label5, f.Label6, f.Label8})
-        EXPECT_EQ(Form2::SampleColor(sample), NeutralFace(&f)) << sample->objectName().toStdString();
+    // Every colour of a new style is 0, and the samples show what a commit
+    // stores: black.
+    for (const QLabel* sample : {f.Label4, f.Label2, f.Label3, f.Label5, f.Label6, f.Label8}) {
+        EXPECT_EQ(Form2::SampleColor(sample), 0) << sample->objectName().toStdString();
+        EXPECT_EQ(sample->palette().color(QPalette::Window), QColor(Qt::black)) << sample->objectName().toStdString();
+    }
     EXPECT_FALSE(f.Text3->isEnabled());
     EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
 
@@ -193,7 +196,7 @@ TEST_F(StyleDialogTest, ChangeModeShowsTheStyleAndCommitsItUnchangedWhateverColu
     editStyle = 3;
     Form2 f(nullptr, editStyle, &combo);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Изменить стиль"));
-    EXPECT_EQ(f.Command8->text(), QStringLiteral("Изменить"));
+    EXPECT_EQ(Shown(f.Command8->text()), QStringLiteral("Изменить"));
     EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("4"));
     EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("3"));
     EXPECT_EQ(f.List1->count(), 4);
@@ -445,7 +448,7 @@ TEST_F(StyleDialogTest, StyleColourButtonsSetTheirFieldAtOnceWithOrWithoutAColum
         int32_t openedOn = -2;
         PickInColourDialog(0x3366CC, &openedOn);
         (f.*c.button)->click();
-        EXPECT_EQ(openedOn, NeutralFace(&f)) << "the picker opens on what the sample shows";
+        EXPECT_EQ(openedOn, 0) << "the picker opens on what the sample shows: a new style's 0";
         EXPECT_EQ(f.WorkStyle.*c.field, 0x3366CC);
         EXPECT_EQ(Form2::SampleColor(f.*c.sample), 0x3366CC);
 
@@ -723,13 +726,13 @@ TEST(StyleDialogWindow, IsAFixedToolWindowOfTheDesignedClientSize)
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(f.Command8->isDefault());
-    EXPECT_EQ(f.findChild<QPushButton*>("Command7")->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(Shown(f.findChild<QPushButton*>("Command7")->text()), QStringLiteral("Отмена"));
     for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6"}) {
         auto* button = f.findChild<QPushButton*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(button->toolTip(), QStringLiteral("Выбрать цвет"));
     }
-    EXPECT_EQ(f.findChild<QGroupBox*>("Frame1")->title(), QStringLiteral("Колонка"));
+    EXPECT_EQ(Shown(f.findChild<QGroupBox*>("Frame1")->title()), QStringLiteral("Колонка"));
     EXPECT_EQ(f.Combo3->itemText(2), QStringLiteral("16-ричного"));
     EXPECT_EQ(f.Combo3->itemData(4).toInt(), 4);
 

@@ -202,6 +202,7 @@ TEST_F(ColorListInput, LeftButtonReleaseClicksTheItemAndColumnUnderThePointer)
         const int32_t highlighted = KXGRID::HighlightItem;
         log.clear();
 
+        Press(c.button, c.x, c.y);
         Release(c.button, c.x, c.y);
 
         EXPECT_EQ(log, c.events);
@@ -228,9 +229,8 @@ TEST_F(ColorListInput, PointerShowsTheSizingArrowOverABoundaryGrip)
 TEST_F(ColorListInput, DraggingABoundaryMovesItLiveAndSettlesAtTheReleaseIntoThePersistentImage)
 {
     list.Refresh(); // the list in the persistent image
-    // Press within the grip (100 is the boundary, 101 its right-most pixel):
-    // the drag starts with the first move.
-    Press(1, 101, 30);
+    // Press on the boundary at 100: the drag starts with the first move.
+    Press(1, 100, 30);
     EXPECT_FALSE(list.Dragging());
     EXPECT_EQ(list.DragColumn(), 1);
     log.clear();
@@ -293,6 +293,57 @@ TEST_F(ColorListInput, AQuickDragStartsFromThePressWhereverItsFirstMoveLands)
     Release(1, 160, 30);
     EXPECT_EQ(log, (Log{"Click 2 1"}));
     EXPECT_EQ(TabStop(1), 160);
+}
+
+// A line moves by as much as the pointer does, wherever in its four-pixel
+// grip it was taken.
+TEST_F(ColorListInput, AGrabbedBoundaryKeepsTheGrabOffset)
+{
+    struct Case {
+        float press;
+        float by;
+        int32_t stop;
+    };
+    const Case cases[] = {{101, 0, 100}, {101, 28, 128}, {98, 0, 100}, {98, 30, 130},
+                          {100, -40, 60}, {99, 2, 102}, {101, -2, 98}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press " << c.press << " by " << c.by);
+        KXGRID::SetTabStop(1, 100, list.CurrentStyle());
+        list.Refresh();
+        Press(1, c.press, 30);
+        Move(1, c.press + c.by / 2, 30); // live, on the way
+        EXPECT_EQ(TabStop(1), 100 + int32_t(c.by / 2));
+        Move(1, c.press + c.by, 30);
+        Release(1, c.press + c.by, 30);
+        EXPECT_EQ(TabStop(1), c.stop);
+        EXPECT_FALSE(list.Dragging());
+    }
+    EXPECT_EQ(log, Log{}) << "a drag never clicks";
+}
+
+// As in Qt's item views, a click is a press and a release on one item.
+TEST_F(ColorListInput, AClickNeedsThePressAndTheReleaseOnTheSameItem)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> hands;
+        Log events;
+    };
+    const Case cases[] = {
+        {"press and release on row 2, apart", [this] { Press(1, 150, 28); Release(1, 300, 38); }, {"Click 2 3"}},
+        {"press on row 1, release on row 3", [this] { Press(1, 150, 15); Release(1, 150, 41); }, {}},
+        {"press on row 3, release on row 1", [this] { Press(1, 150, 41); Release(1, 150, 15); }, {}},
+        {"press below the rows, release on one", [this] { Press(1, 150, 270); Release(1, 150, 15); }, {}},
+        {"release without a press", [this] { Release(1, 150, 15); }, {}},
+        {"right press, left release", [this] { Press(2, 150, 15); Release(1, 150, 15); }, {}},
+        {"a second release after a click", [this] { Press(1, 150, 15); Release(1, 150, 15); Release(1, 150, 15); },
+         {"Click 1 2"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        c.hands();
+        EXPECT_EQ(log, c.events) << c.what;
+    }
 }
 
 TEST_F(ColorListInput, ADragReleasedOutsideTheSurfaceEndsThereClampedToIt)
@@ -435,7 +486,9 @@ TEST_F(ColorListInput, ReceiversMayCallTheControlFromWithinAnEvent)
         list.Refresh();
     };
     pic.ClearRecords();
+    Press(1, 150, 20);
     Release(1, 150, 20);
+    Press(1, 150, 20);
     Release(1, 150, 20);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(pic.RunsAt(LineHeight).at(0).text, "edited");
@@ -464,6 +517,7 @@ TEST_F(ColorListInput, AnEventWithoutReceiverIsSkipped)
     Hover(19);
     Key(40);
     Type(13);
+    Press(1, 150, 20);
     Release(1, 150, 20);
     bar.DragThumb(3);
     EXPECT_EQ(list.TopItem(), 12);

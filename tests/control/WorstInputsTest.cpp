@@ -228,6 +228,7 @@ TEST_F(WorstControlFixture, ScrolledPastTheRowsTheListShowsAndReportsNoItem)
         EXPECT_EQ(log[0], "Scroll " + std::to_string(list.TopItem()));
 
         log.clear();
+        Press(1, 300, 1);
         Release(1, 300, 1);
         Hover(3);
         Type(13);
@@ -302,6 +303,7 @@ TEST_F(WorstControlFixture, RowsShrunkAndGrownByTheOwnerAreReadAsTheyAreNow)
     log.clear();
     Type(13); // the selection lies past the rows now
     Key(KXGRID::VK_DOWN); // and cannot move further down
+    Press(1, 300, 15 * LineHeight + 1);
     Release(1, 300, 15 * LineHeight + 1);
     EXPECT_EQ(list.SelectedSlot(), 15);
     ASSERT_EQ(log.size(), 1u);
@@ -310,6 +312,7 @@ TEST_F(WorstControlFixture, RowsShrunkAndGrownByTheOwnerAreReadAsTheyAreNow)
     log.clear();
     Hover(2);
     Type(32);
+    Press(1, 300, 2 * LineHeight + 1);
     Release(1, 300, 2 * LineHeight + 1);
     EXPECT_EQ(log, (std::vector<std::string>{"MouseMove 2", "KeyPress 2", "Click 2 3"}));
 
@@ -319,6 +322,7 @@ TEST_F(WorstControlFixture, RowsShrunkAndGrownByTheOwnerAreReadAsTheyAreNow)
     Hover(0);
     Key(KXGRID::VK_UP);
     Type(13);
+    Press(1, 300, 1);
     Release(1, 300, 1);
     int32_t top = 0, pages = 1;
     list.PrintPages(top, pages);
@@ -385,6 +389,7 @@ TEST_F(WorstControlFixture, HugeAndOddRowsAreShownClickedAndPrintedWhole)
 
     for (int slot : {1, 2, 3}) {
         Hover(slot);
+        Press(1, float(Tab0 + 1), float(slot * LineHeight + 1));
         Release(1, float(Tab0 + 1), float(slot * LineHeight + 1));
     }
     EXPECT_EQ(log, (std::vector<std::string>{"MouseMove 1", "Click 1 1", "MouseMove 2", "Click 2 1",

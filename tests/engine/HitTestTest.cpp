@@ -144,6 +144,38 @@ struct ColumnCase {
     std::vector<Range> ranges;
 };
 
+namespace {
+
+// The list's rule for the column under x, step by step as it is written
+// down for the list, without the mend for boundaries dragged below 0.
+int32_t ColumnByTheRule(int32_t x, const std::vector<int32_t>& stops, size_t colsCount)
+{
+    auto stop = [&](size_t entry) { return entry < stops.size() ? stops[entry] : 0; };
+    for (size_t i = 0; i < colsCount; ++i) {
+        int32_t L = stop(i);
+        int32_t R = stop(i + 1);
+        if (L == 0 && R > 0)
+            L = 1;
+        if (L > 0) {
+            if (R == 0)
+                R = 32767;
+            if (L <= x && x <= R)
+                return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+int32_t StyleWithStops(uint8_t colsCount, const std::vector<int32_t>& stops)
+{
+    const int32_t index = AddStyle(4, colsCount);
+    for (size_t entry = 0; entry < stops.size(); ++entry)
+        SetColumnStyle(uint8_t(entry), 0, 0, 0, 0, 0, "", "", stops[entry], 0);
+    return index;
+}
+
+} // namespace
+
 TEST_F(HitTesting, ColumnAtReachesFromEachTabStopToTheNext)
 {
     const ColumnCase cases[] = {
@@ -154,18 +186,35 @@ TEST_F(HitTesting, ColumnAtReachesFromEachTabStopToTheNext)
         {"RightEdgeInTheEntryAfterTheLast", 3, {5, 100, 230, 300},
          {{231, 300, 2}, {301, 32767, -1}}},
         {"NoTabStops", 3, {}, {{-5, 40000, -1}}},
-        // A boundary dragged to 0 or below has no tab stop: it counts as 0.
-        // The column before it then ends at the next
-        // later tab stop, so that the column drawn there stays reachable.
-        {"DraggedBelowZeroCountsAsNoStop", 3, {5, -3, 230},
-         {{0, 0, -1}, {1, 4, 1}, {5, 230, 0}, {231, 32767, 2}}},
-        {"TwoStopsLaterStillReachable", 4, {5, -3, 0, 300},
-         {{0, 0, -1}, {1, 4, 2}, {5, 300, 0}, {301, 32767, 3}}},
-        {"FirstStopBelowZero", 2, {-5, 100}, {{0, 0, -1}, {1, 100, 0}, {101, 32767, 1}}},
         // A column without its own stop reaches from 1 to the next; the
         // lower column wins where two overlap.
         {"OverlapGoesToTheLowerColumn", 3, {50, 0, 100},
-         {{0, 0, -1}, {1, 49, 1}, {50, 100, 0}, {101, 32767, 2}}},
+         {{0, 0, -1}, {1, 49, 1}, {50, 32767, 0}}},
+        // A column before a stop of 0 reaches to the right end, over the
+        // later columns.
+        {"ZeroStopBetween", 5, {65, 0, 175, 21, 43},
+         {{0, 0, -1}, {1, 64, 1}, {65, 32767, 0}}},
+        {"ZeroStopsAndRisingStops", 5, {0, 43, 0, 185, 299},
+         {{0, 0, -1}, {1, 43, 0}, {44, 32767, 1}}},
+        {"RepeatedStops", 3, {100, 100, 100},
+         {{99, 99, -1}, {100, 100, 0}, {101, 32767, 2}}},
+        {"FallingStops", 3, {300, 200, 100},
+         {{0, 99, -1}, {100, 32767, 2}}},
+        // A column whose next boundary was dragged below 0 is drawn at its
+        // own stop: where no other column is found it reaches to the next
+        // later stop, not over it. The column with the negative stop itself
+        // is found nowhere.
+        {"DraggedBelowZero", 3, {5, -3, 230},
+         {{-5, 4, -1}, {5, 229, 0}, {230, 32767, 2}}},
+        // Where the rule finds a column, it stands: here column 2, without a
+        // stop, reaches from 1 to column 3's.
+        {"DraggedBelowZeroBeforeNoStop", 4, {5, -3, 0, 300},
+         {{0, 0, -1}, {1, 300, 2}, {301, 32767, 3}}},
+        {"DraggedBelowZeroAsTheLastBoundary", 2, {5, -3},
+         {{0, 4, -1}, {5, 32767, 0}, {32768, 32768, -1}}},
+        {"FirstStopBelowZero", 2, {-5, 100}, {{-10, 99, -1}, {100, 32767, 1}}},
+        {"BelowZeroYieldsToTheRule", 4, {5, -3, 100, 50},
+         {{0, 4, -1}, {5, 49, 0}, {50, 32767, 3}}},
         {"NoColumns", 0, {5, 100}, {{0, 200, -1}}},
     };
     for (const ColumnCase& c : cases) {
@@ -173,6 +222,37 @@ TEST_F(HitTesting, ColumnAtReachesFromEachTabStopToTheNext)
         for (const Range& r : c.ranges)
             for (int32_t x = r.from; x <= r.to; ++x)
                 ASSERT_EQ(ColumnAt(x, style), r.expected) << c.name << " x " << x;
+    }
+}
+
+// Thousands of styles such as drags leave behind: stops of 0, repeated and
+// out of order. Without a stop below 0 every point follows the rule; with
+// one, only points where the rule finds no column may differ.
+TEST_F(HitTesting, ColumnAtFollowsTheRuleWhereverItFindsAColumn)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    const int32_t pool[] = {0, 0, 1, 21, 43, 65, 100, 100, 175, 185, 230, 299, 32767, 40000};
+    for (int round = 0; round < 4000; ++round) {
+        const bool withNegative = round % 2 == 1;
+        const auto colsCount = uint8_t(1 + next(6));
+        std::vector<int32_t> stops(size_t(colsCount) + 1);
+        for (int32_t& T : stops)
+            T = pool[next(std::size(pool))];
+        if (withNegative)
+            stops[next(uint32_t(stops.size()))] = -int32_t(1 + next(50));
+        ResetStylesForTesting();
+        const int32_t style = StyleWithStops(colsCount, stops);
+        for (int32_t x = -2; x <= 32770; x += (x < 320 ? 1 : 97)) {
+            const int32_t expected = ColumnByTheRule(x, stops, colsCount);
+            const int32_t got = ColumnAt(x, style);
+            if (withNegative && expected < 0)
+                continue;
+            ASSERT_EQ(got, expected) << "round " << round << " x " << x;
+        }
     }
 }
 
