@@ -387,27 +387,67 @@ void PictureBox::Cls()
     // A list is a narrow band of texts and a few lines on a wide picture:
     // refilling only what was drawn on since the last clear spares most of
     // the 8 MB a full fill writes.
-    const bool refill = drawnSpans_.size() == size_t(image.height()) && clearedColor_ == backColor_
+    const bool refill = drawnBands_.size() == BandCount(image.height()) && clearedColor_ == backColor_
         && image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width();
-    if (refill) {
-        const uint pixel = ToQColor(backColor_).rgba();
-        for (int y = 0; y < image.height(); ++y) {
-            auto& [left, right] = drawnSpans_[size_t(y)];
-            if (left < right) {
-                uint* line = reinterpret_cast<uint*>(image.scanLine(y));
-                std::fill(line + left, line + right, pixel);
-            }
-        }
-    } else {
+    if (refill)
+        RefillDrawn(image, ToQColor(backColor_).rgba());
+    else
         image.fill(ToQColor(backColor_));
-    }
     DrawnAll();
     // Known only where a row of the image is a row of the widget.
-    drawnSpans_.clear();
+    drawnBands_.clear();
+    drawnThin_.clear();
     if (image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width()) {
         // Nothing drawn: an empty span that any drawn one replaces.
-        drawnSpans_.assign(size_t(image.height()), {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+        drawnBands_.assign(BandCount(image.height()),
+                           {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
         clearedColor_ = backColor_;
+    }
+}
+
+size_t PictureBox::BandCount(int imageHeight)
+{
+    return size_t((imageHeight + DrawnBandRows - 1) / DrawnBandRows);
+}
+
+void PictureBox::RecordDrawn(const QRect& logicalRect)
+{
+    // The rectangle lies within the widget, whose rows are the image's.
+    if ((logicalRect.height() <= ThinPixels || logicalRect.width() <= ThinPixels)
+        && drawnThin_.size() < MaxThinKept) {
+        drawnThin_.push_back(logicalRect);
+        return;
+    }
+    const int last = std::min(logicalRect.bottom() / DrawnBandRows, int(drawnBands_.size()) - 1);
+    const int l = logicalRect.left(), r = logicalRect.right() + 1;
+    for (int band = logicalRect.top() / DrawnBandRows; band <= last; ++band) {
+        auto& [left, right] = drawnBands_[size_t(band)];
+        left = std::min(left, l);
+        right = std::max(right, r);
+    }
+}
+
+void PictureBox::RefillDrawn(QImage& image, uint pixel)
+{
+    // Copied from one cleared row: the C library's copy is as fast as a fill
+    // gets, whatever the compiler made of a loop here.
+    if (clearRow_.size() != size_t(image.width()) || (!clearRow_.empty() && clearRow_.front() != pixel))
+        clearRow_.assign(size_t(image.width()), pixel);
+    const auto refill = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(reinterpret_cast<uint*>(image.scanLine(y)) + left, clearRow_.data(),
+                        size_t(right - left) * sizeof(uint));
+    };
+    for (size_t band = 0; band < drawnBands_.size(); ++band) {
+        const auto [left, right] = drawnBands_[band];
+        if (left < right) {
+            const int top = int(band) * DrawnBandRows;
+            refill(top, std::min(top + DrawnBandRows, image.height()), left, right);
+        }
+    }
+    for (const QRect& r : drawnThin_) {
+        const QRect within = r & image.rect();
+        refill(within.top(), within.bottom() + 1, within.left(), within.right() + 1);
     }
 }
 
@@ -420,7 +460,7 @@ bool PictureBox::ScrollPicture(float dy)
         return false;
     EndPainting();
     FitImagesToWidget();
-    drawnSpans_.clear(); // the moved rows and the ones left behind: a full clear next
+    drawnBands_.clear(); // the moved rows and the ones left behind: a full clear next
     const int shift = int(device);
     const qsizetype line = persistent_.bytesPerLine();
     const int kept = persistent_.height() - std::abs(shift);
@@ -539,15 +579,8 @@ void PictureBox::Drawn(const QRect& drawnRect)
         return;
     if (!autoRedraw_)
         screenDrawn_ = true;
-    else if (!drawnSpans_.empty()) {
-        const int bottom = std::min(logicalRect.bottom(), int(drawnSpans_.size()) - 1);
-        const int l = logicalRect.left(), r = logicalRect.right() + 1;
-        for (int y = std::max(logicalRect.top(), 0); y <= bottom; ++y) {
-            auto& [left, right] = drawnSpans_[size_t(y)];
-            left = std::min(left, l);
-            right = std::max(right, r);
-        }
-    }
+    else if (!drawnBands_.empty())
+        RecordDrawn(logicalRect);
     // A paint already asked for covers it; asking Qt again costs more than
     // a short text takes to draw.
     if (pendingUpdate_.boundingRect().contains(logicalRect)
@@ -588,7 +621,7 @@ void PictureBox::FitImagesToWidget()
         && (screen_.isNull() || screen_.size() == wanted))
         return;
     EndPainting();
-    drawnSpans_.clear();
+    drawnBands_.clear();
     const QImage fresh = NewImage(size());
     auto refit = [&fresh](QImage& image) {
         if (image.isNull() || (image.size() == fresh.size() && image.devicePixelRatio() == fresh.devicePixelRatio()))
