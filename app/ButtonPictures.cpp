@@ -33,7 +33,9 @@ const QColor SeparatorGrey(150, 150, 150);
 // The sizes the pictures say they come in: up to 256 pixels, the buttons'
 // 24-pixel pictures on a screen of four device pixels to the logical one and
 // the largest window icon a desktop asks for.
-constexpr int OfferedSizes[] = {16, 20, 24, 32, 48, 64, 96, 128, 256};
+const QList<int> OfferedSizes = {16, 20, 24, 32, 48, 64, 96, 128, 256};
+// A title bar's sizes: a hundredth of the pixels of all the sizes.
+const QList<int> TitleBarSizes = {16, 24, 32};
 
 // A picture painted when a size of it is first asked for, at exactly that
 // size, and kept. Painting all the sizes of all the pictures up front was
@@ -41,7 +43,7 @@ constexpr int OfferedSizes[] = {16, 20, 24, 32, 48, 64, 96, 128, 256};
 // a window shows one size.
 class PaintedIconEngine : public QIconEngine {
 public:
-    explicit PaintedIconEngine(Painting paint) : paint_(std::move(paint)) {}
+    PaintedIconEngine(Painting paint, QList<int> sizes) : paint_(std::move(paint)), sizes_(std::move(sizes)) {}
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -66,7 +68,7 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const int side : OfferedSizes)
+        for (const int side : sizes_)
             sizes.append(QSize(side, side));
         return sizes;
     }
@@ -100,10 +102,14 @@ private:
     }
 
     Painting paint_;
+    QList<int> sizes_;
     QHash<quint64, QPixmap> painted_;
 };
 
-QIcon IconFrom(Painting paint) { return QIcon(new PaintedIconEngine(std::move(paint))); }
+QIcon IconFrom(Painting paint, QList<int> sizes = OfferedSizes)
+{
+    return QIcon(new PaintedIconEngine(std::move(paint), std::move(sizes)));
+}
 
 // The workbench's emblem: a white card with the green first-group band and
 // three coloured rows under grey separator lines.
@@ -315,6 +321,7 @@ void HelpPainting(QPainter& p)
 } // namespace
 
 QIcon WindowIcon() { return IconFrom(WindowIconPainting); }
+QIcon TitleBarIcon() { return IconFrom(WindowIconPainting, TitleBarSizes); }
 QIcon NewStyle() { return IconFrom(NewStylePainting); }
 QIcon ChangeStyle() { return IconFrom(ChangeStylePainting); }
 QIcon LoadStyle() { return IconFrom(LoadStylePainting); }

@@ -111,6 +111,7 @@ private:
     void HighlightRowUnderPointer();
     QRect FocusFrameRect() const;
     void CentreOnScreen();
+    void FinishStartUp();
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
@@ -129,4 +130,5 @@ private:
 
     std::unique_ptr<colorlist::PagePrinter> Printer_;
     bool HooksOn_ = false;
+    bool StartUpFinished_ = false;
 };

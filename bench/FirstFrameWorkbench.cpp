@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("colorlist-workbench"));
     QGuiApplication::setDesktopFileName(QStringLiteral("colorlist-workbench"));
-    QApplication::setWindowIcon(ButtonPictures::WindowIcon());
+    QApplication::setWindowIcon(ButtonPictures::TitleBarIcon());
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
