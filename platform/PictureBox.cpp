@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QStaticText>
 #include <QHash>
 #include <QKeyEvent>
 #include <QTextLayout>
@@ -64,36 +65,47 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 struct PictureBox::Face {
     // Most rows of a long list are printed once, as a page is passed: a
     // text printed for the first time is drawn from its layout, and only a
-    // text printed again takes its glyph runs out of it (a third of the
-    // work of a new text) and lets the layout go.
+    // text printed again is prepared as a static text (a third of the work
+    // of a new text) and lets the layout go. A prepared static text keeps
+    // Qt's own text items, where a glyph run is made into one on every draw.
     struct Shaped {
         std::unique_ptr<QTextLayout> layout; // until printed again
         bool drawn = false;
-        QList<QGlyphRun> runs;
+        QStaticText text;
         bool ink = false;     // any glyph shows: a text of blanks draws nothing
-        qreal lineAscent = 0; // the runs' baseline below their origin
+        qreal lineAscent = 0; // the glyphs' baseline below their origin
         qreal advance = 0;    // how far the print position moves
 
-        void TakeRuns()
+        // plain: the face's font without the underline, which the face draws.
+        void Prepare(const QFont& plain)
         {
-            runs = layout->glyphRuns();
-            layout.reset();
-            for (QGlyphRun& run : runs) {
-                run.setUnderline(false);
+            const QList<QGlyphRun> runs = layout->glyphRuns();
+            for (const QGlyphRun& run : runs) {
                 // The font's boxes of the glyphs' pixels: blanks have none.
                 const QRawFont raw = run.rawFont();
                 for (const quint32 glyph : run.glyphIndexes())
                     ink = ink || !raw.boundingRect(glyph).isEmpty();
             }
+            text.setText(layout->text());
+            layout.reset();
+            text.setTextFormat(Qt::PlainText);
+            text.setPerformanceHint(QStaticText::AggressiveCaching);
+            text.prepare(QTransform(), plain);
         }
     };
     using ShapedPtr = std::shared_ptr<Shaped>;
 
     Face(const QFont& f, const QPaintDevice* device)
-        : font(f), metrics(f, device), ascent(QFontMetrics(f, device).ascent()),
+        : font(f), plain(WithoutUnderline(f)), metrics(f, device), ascent(QFontMetrics(f, device).ascent()),
           height(QFontMetrics(f, device).height()), tab(TabWidth(f, device)),
           underlineOffset(UnderlineOffset(metrics)), underlinePen(Qt::black, metrics.lineWidth(), Qt::SolidLine, Qt::FlatCap)
     {
+    }
+
+    static QFont WithoutUnderline(QFont f)
+    {
+        f.setUnderline(false);
+        return f;
     }
 
     // Where Qt puts the underline of a text item below its baseline: the
@@ -158,7 +170,7 @@ struct PictureBox::Face {
         s->advance = line.horizontalAdvance();
         // A layout draws its font's underline; the face draws its own.
         if (font.underline())
-            s->TakeRuns();
+            s->Prepare(plain);
         return *shaped.insert(piece, std::move(s));
     }
 
@@ -200,6 +212,7 @@ struct PictureBox::Face {
     static constexpr qsizetype MaxShaped = 4096;
     std::unordered_map<std::string, Printed, StringHash, std::equal_to<>> printed;
     QFont font;
+    QFont plain; // what the static texts are drawn in
     QFontMetricsF metrics;
     int ascent;
     int height;
@@ -280,6 +293,7 @@ PictureBox::Face& PictureBox::CurrentFace() const
 
 void PictureBox::ForgetFaces() const
 {
+    painterFace_ = nullptr; // a new face may come at the same address
     for (auto& face : faces_)
         face.reset();
 }
@@ -298,9 +312,14 @@ void PictureBox::Print(std::string_view text)
     QPainter& painter = TargetPainter(); // may refit the images, so before the face
     QImage& image = *static_cast<QImage*>(painter.device());
     Face& face = CurrentFace();
-    // The glyph runs carry their own font; only the colour is the painter's.
     const QColor color = ToQColor(foreColor_);
     SetPainterColor(color);
+    // A static text drawn in another font than it was prepared in is laid
+    // out anew: the painter holds the face's.
+    if (painterFace_ != &face) {
+        painter.setFont(face.plain);
+        painterFace_ = &face;
+    }
     // Tabs as in DrawTabbedText, with the glyphs from the face.
     const qreal baseline = qreal(y_) + face.ascent;
     qreal x = x_;
@@ -314,12 +333,10 @@ void PictureBox::Print(std::string_view text)
             piece.layout->draw(&painter, QPointF(x, baseline - piece.lineAscent));
             piece.drawn = true;
         } else if (piece.layout) {
-            piece.TakeRuns();
+            piece.Prepare(face.plain);
         }
-        if (!piece.layout && piece.ink) {
-            for (const QGlyphRun& run : piece.runs)
-                painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
-        }
+        if (!piece.layout && piece.ink)
+            painter.drawStaticText(QPointF(x, baseline - piece.lineAscent), piece.text);
         if (underline_)
             face.Underline(painter, x, piece.advance, baseline, color);
         x += piece.advance;
@@ -542,6 +559,7 @@ QPainter& PictureBox::TargetPainter()
     if (!painter_.isActive()) {
         painter_.begin(&image);
         painterColor_ = QColor();
+        painterFace_ = nullptr;
         painterSize_ = size();
         if (!clip_.isNull())
             painter_.setClipRect(clip_);

@@ -179,6 +179,7 @@ private:
     // After the images: it is ended before they go.
     mutable QPainter painter_;
     QColor painterColor_;
+    mutable const Face* painterFace_ = nullptr; // whose font the painter holds
     QSize painterSize_; // the widget size the painter's image was fitted to
     QRect clip_;        // logical pixels; null: none
     QRegion pendingUpdate_; // asked for and not yet painted
