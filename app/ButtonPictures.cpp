@@ -1,8 +1,16 @@
 #include "ButtonPictures.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <utility>
 
 #include <functional>
 
@@ -22,23 +30,85 @@ const QColor RowBlue(0, 0, 255);
 const QColor RowGreen(0, 128, 0);
 const QColor SeparatorGrey(150, 150, 150);
 
-// Up to 256 pixels: the buttons' 24-pixel pictures on a screen of four
-// device pixels to the logical one, and the largest window icon a desktop
-// asks for, without scaling a smaller picture up.
-QIcon IconFrom(const Painting& paint)
-{
-    QIcon icon;
-    for (int size : {16, 20, 24, 32, 48, 64, 96, 128, 256}) {
-        QPixmap pixmap(size, size);
+// The sizes the pictures say they come in: up to 256 pixels, the buttons'
+// 24-pixel pictures on a screen of four device pixels to the logical one and
+// the largest window icon a desktop asks for.
+const QList<int> OfferedSizes = {16, 20, 24, 32, 48, 64, 96, 128, 256};
+// A title bar's sizes: a hundredth of the pixels of all the sizes.
+const QList<int> TitleBarSizes = {16, 24, 32};
+
+// A picture painted when a size of it is first asked for, at exactly that
+// size, and kept. Painting all the sizes of all the pictures up front was
+// nearly half of the work of opening the main window, for pictures of which
+// a window shows one size.
+class PaintedIconEngine : public QIconEngine {
+public:
+    PaintedIconEngine(Painting paint, QList<int> sizes) : paint_(std::move(paint)), sizes_(std::move(sizes)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return QPixmap();
+        const quint64 key = (quint64(side) << 8) | quint64(mode);
+        if (const auto it = painted_.constFind(key); it != painted_.constEnd())
+            return *it;
+        QPixmap picture = mode == QIcon::Normal || mode == QIcon::Active ? Painted(side)
+                                                                         : Generated(mode, pixmap(size, QIcon::Normal, state));
+        painted_.insert(key, picture);
+        return picture;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : sizes_)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new PaintedIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ButtonPictures"); }
+
+private:
+    QPixmap Painted(int side) const
+    {
+        QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / Grid, size / Grid);
-        paint(p);
+        p.scale(side / Grid, side / Grid);
+        paint_(p);
         p.end();
-        icon.addPixmap(pixmap);
+        return pixmap;
     }
-    return icon;
+
+    // A disabled or selected button greys or tints its picture the way the
+    // style does it for any icon.
+    static QPixmap Generated(QIcon::Mode mode, const QPixmap& normal)
+    {
+        const QStyle* style = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
+        if (!style)
+            return normal;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return style->generatedIconPixmap(mode, normal, &option);
+    }
+
+    Painting paint_;
+    QList<int> sizes_;
+    QHash<quint64, QPixmap> painted_;
+};
+
+QIcon IconFrom(Painting paint, QList<int> sizes = OfferedSizes)
+{
+    return QIcon(new PaintedIconEngine(std::move(paint), std::move(sizes)));
 }
 
 // The workbench's emblem: a white card with the green first-group band and
@@ -251,6 +321,7 @@ void HelpPainting(QPainter& p)
 } // namespace
 
 QIcon WindowIcon() { return IconFrom(WindowIconPainting); }
+QIcon TitleBarIcon() { return IconFrom(WindowIconPainting, TitleBarSizes); }
 QIcon NewStyle() { return IconFrom(NewStylePainting); }
 QIcon ChangeStyle() { return IconFrom(ChangeStylePainting); }
 QIcon LoadStyle() { return IconFrom(LoadStylePainting); }

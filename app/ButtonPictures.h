@@ -9,6 +9,10 @@
 namespace ButtonPictures {
 
 QIcon WindowIcon();
+// The window icon in a title bar's sizes only. X11 takes a window's icon in
+// every size it offers, painted then: a window shows this one until its
+// first frame is up, and then WindowIcon().
+QIcon TitleBarIcon();
 QIcon NewStyle();
 QIcon ChangeStyle();
 QIcon LoadStyle();

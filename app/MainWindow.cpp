@@ -17,6 +17,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,7 +82,8 @@ Form1::Form1(QWidget* parent)
     InstallMainWindowAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppInfo::Title());
-    setWindowIcon(ButtonPictures::WindowIcon());
+    // Every size of the window icon after the first frame (FinishStartUp).
+    setWindowIcon(ButtonPictures::TitleBarIcon());
 
     ShowMessage = [this](QMessageBox::Icon icon, const QString& text) {
         DefaultShowMessage(icon, text);
@@ -163,9 +165,29 @@ void Form1::CreateControls()
     quit->setObjectName(QStringLiteral("QuitShortcut"));
     connect(quit, &QShortcut::activated, this, &QWidget::close);
 
+    // The printer comes after the first frame (FinishStartUp).
+}
+
+// What the window needs only once someone uses it, done right after its
+// first frame, or by the first command given before that.
+void Form1::FinishStartUp()
+{
+    if (StartUpFinished_)
+        return;
+    StartUpFinished_ = true;
+    // X11 takes a window's icon in every size it offers, painted then; the
+    // window and the application showed the title bar's sizes until now.
+    // One icon for both, so that each size is painted once.
+    const QIcon everySize = ButtonPictures::WindowIcon();
+    QApplication::setWindowIcon(everySize);
+    setWindowIcon(everySize);
+    // Asking the print system for its default printer loads its plug-in and
+    // the system's printing library: a seventh of the work before the first
+    // frame. A printer someone set meanwhile stays.
     Printer_ = std::make_unique<colorlist::PagePrinter>();
     Printer_->SetFont(Picture1->font());
-    KXGRID::SetPrinter(Printer_.get());
+    if (!KXGRID::CurrentPrinter())
+        KXGRID::SetPrinter(Printer_.get());
 }
 
 QPushButton* Form1::CreateCommand(const char* name, int top, const QIcon& picture,
@@ -192,6 +214,7 @@ QPushButton* Form1::CreateCommand(const char* name, int top, const QIcon& pictur
 void Form1::ConnectCommand(QPushButton* button, void (Form1::*command)(), const QKeySequence& keys)
 {
     const auto run = [this, command] {
+        FinishStartUp();
         (this->*command)();
         ReturnFocusToList();
     };
@@ -216,6 +239,8 @@ QRect Form1::FocusFrameRect() const
 void Form1::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
+    if (!StartUpFinished_)
+        QMetaObject::invokeMethod(this, &Form1::FinishStartUp, Qt::QueuedConnection);
     if (!Picture1 || !Picture1->hasFocus())
         return;
     QPainter painter(this);

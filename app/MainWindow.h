@@ -112,6 +112,7 @@ private:
     void HighlightRowUnderPointer();
     QRect FocusFrameRect() const;
     void CentreOnScreen();
+    void FinishStartUp();
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
@@ -132,4 +133,5 @@ private:
 
     std::unique_ptr<colorlist::PagePrinter> Printer_;
     bool HooksOn_ = false;
+    bool StartUpFinished_ = false;
 };

@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     // Wayland app id. On X11 the window class is already the program's name,
     // which the entry names as its StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("colorlist-workbench"));
-    QApplication::setWindowIcon(ButtonPictures::WindowIcon());
+    // Every size of it once the main window's first frame is up (Form1).
+    QApplication::setWindowIcon(ButtonPictures::TitleBarIcon());
 
     // The interface speaks Russian, so Qt's own dialogs (file and colour
     // pickers, standard buttons) should too. Without the translation files

@@ -186,6 +186,11 @@ void DrawingFloor::Draw(QImage& image) const
 {
     image.fill(back_);
     QPainter painter(&image);
+    Paint(painter);
+}
+
+void DrawingFloor::Paint(QPainter& painter) const
+{
     int font = -1;
     QColor pen;
     for (const Step& step : steps_) {
@@ -218,6 +223,23 @@ void FloorWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), image_);
+}
+
+} // namespace bench
+
+namespace bench {
+
+DirectFloorWidget::DirectFloorWidget(const DrawingFloor& floor, QSize size) : floor_(floor)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(size);
+}
+
+void DirectFloorWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), floor_.Background());
+    floor_.Paint(painter);
 }
 
 } // namespace bench

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QStaticText>
 #include <QWidget>
@@ -33,6 +34,9 @@ public:
     QImage NewImage() const;
     // The whole page into the image.
     void Draw(QImage& image) const;
+    // The page's boxes, lines and texts through the painter, no fill.
+    void Paint(QPainter& painter) const;
+    QColor Background() const { return back_; }
     int Texts() const { return int(texts_.size()); }
 
     struct Box {
@@ -75,6 +79,21 @@ protected:
 private:
     const DrawingFloor& floor_;
     QImage image_;
+};
+
+// The floor painted straight into the window's backing store, with no image
+// of its own: what a view that keeps no picture does on every paint.
+class DirectFloorWidget : public QWidget {
+public:
+    DirectFloorWidget(const DrawingFloor& floor, QSize size);
+    // The whole page painted to the window now.
+    void RedrawOnScreen() { repaint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const DrawingFloor& floor_;
 };
 
 } // namespace bench

@@ -36,6 +36,7 @@ std::array<std::unique_ptr<TableViewPeer>, DemoStyleCount> peers_;
 std::array<std::unique_ptr<ListViewPeer>, DemoStyleCount> listViews_;
 std::array<std::unique_ptr<DrawingFloor>, DemoStyleCount> floors_;
 std::array<std::unique_ptr<FloorWidget>, DemoStyleCount> floorWidgets_;
+std::array<std::unique_ptr<DirectFloorWidget>, DemoStyleCount> directFloors_;
 
 ListOnPicture& Page()
 {
@@ -92,6 +93,17 @@ FloorWidget& OnScreenFloor(int32_t StyleIndex)
     return *widget;
 }
 
+DirectFloorWidget& DirectFloor(int32_t StyleIndex)
+{
+    auto& widget = directFloors_[StyleIndex];
+    if (!widget) {
+        widget = std::make_unique<DirectFloorWidget>(Floor(StyleIndex), FullHd);
+        widget->show();
+        QApplication::processEvents();
+    }
+    return *widget;
+}
+
 int VisibleItems(ListOnPicture& page)
 {
     return page.Picture().height() / page.ItemHeight() + 1;
@@ -131,6 +143,13 @@ void FloorRedraw(benchmark::State& state, int32_t StyleIndex)
 void FloorRedrawOnScreen(benchmark::State& state, int32_t StyleIndex)
 {
     FloorWidget& widget = OnScreenFloor(StyleIndex);
+    for (auto _ : state)
+        widget.RedrawOnScreen();
+}
+
+void DirectFloorRedrawOnScreen(benchmark::State& state, int32_t StyleIndex)
+{
+    DirectFloorWidget& widget = DirectFloor(StyleIndex);
     for (auto _ : state)
         widget.RedrawOnScreen();
 }
@@ -194,12 +213,19 @@ int CheckFloorAgainstList()
         QImage drawn = floor.NewImage();
         floor.Draw(drawn);
         drawn = drawn.convertToFormat(QImage::Format_RGB32);
-        int differences = 0;
+        // And painted straight to a widget, as into the backing store.
+        DirectFloorWidget direct(floor, page.Picture().size());
+        const QImage painted = direct.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int differences = 0, directDifferences = painted.size() == list.size() ? 0 : -1;
         for (int y = 0; y < list.height(); ++y)
-            for (int x = 0; x < list.width(); ++x)
+            for (int x = 0; x < list.width(); ++x) {
                 differences += list.pixel(x, y) != drawn.pixel(x, y);
-        std::printf("style %d: %d texts, %d pixels differ\n", s, floor.Texts(), differences);
-        failures += differences != 0 || floor.Texts() == 0;
+                if (directDifferences >= 0)
+                    directDifferences += list.pixel(x, y) != painted.pixel(x, y);
+            }
+        std::printf("style %d: %d texts, %d pixels differ, %d painted straight\n", s, floor.Texts(), differences,
+                    directDifferences);
+        failures += differences != 0 || directDifferences != 0 || floor.Texts() == 0;
     }
     return failures;
 }
@@ -207,6 +233,8 @@ int CheckFloorAgainstList()
 void ReleaseRedrawFixtures()
 {
     for (auto& widget : floorWidgets_)
+        widget.reset();
+    for (auto& widget : directFloors_)
         widget.reset();
     for (auto& floor : floors_)
         floor.reset();
@@ -230,6 +258,8 @@ void RegisterRedrawBenchmarks()
         benchmark::RegisterBenchmark(("redraw/colorlist_screen" + style).c_str(), ColorListRedrawOnScreen, s)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("redraw/floor_screen" + style).c_str(), FloorRedrawOnScreen, s)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("redraw/floor_direct_screen" + style).c_str(), DirectFloorRedrawOnScreen, s)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("redraw/qlistview_screen" + style).c_str(), ListViewRedrawOnScreen, s)
             ->Unit(benchmark::kMillisecond);

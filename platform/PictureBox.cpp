@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QStaticText>
 #include <QHash>
 #include <QKeyEvent>
 #include <QTextLayout>
@@ -64,36 +65,47 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 struct PictureBox::Face {
     // Most rows of a long list are printed once, as a page is passed: a
     // text printed for the first time is drawn from its layout, and only a
-    // text printed again takes its glyph runs out of it (a third of the
-    // work of a new text) and lets the layout go.
+    // text printed again is prepared as a static text (a third of the work
+    // of a new text) and lets the layout go. A prepared static text keeps
+    // Qt's own text items, where a glyph run is made into one on every draw.
     struct Shaped {
         std::unique_ptr<QTextLayout> layout; // until printed again
         bool drawn = false;
-        QList<QGlyphRun> runs;
+        QStaticText text;
         bool ink = false;     // any glyph shows: a text of blanks draws nothing
-        qreal lineAscent = 0; // the runs' baseline below their origin
+        qreal lineAscent = 0; // the glyphs' baseline below their origin
         qreal advance = 0;    // how far the print position moves
 
-        void TakeRuns()
+        // plain: the face's font without the underline, which the face draws.
+        void Prepare(const QFont& plain)
         {
-            runs = layout->glyphRuns();
-            layout.reset();
-            for (QGlyphRun& run : runs) {
-                run.setUnderline(false);
+            const QList<QGlyphRun> runs = layout->glyphRuns();
+            for (const QGlyphRun& run : runs) {
                 // The font's boxes of the glyphs' pixels: blanks have none.
                 const QRawFont raw = run.rawFont();
                 for (const quint32 glyph : run.glyphIndexes())
                     ink = ink || !raw.boundingRect(glyph).isEmpty();
             }
+            text.setText(layout->text());
+            layout.reset();
+            text.setTextFormat(Qt::PlainText);
+            text.setPerformanceHint(QStaticText::AggressiveCaching);
+            text.prepare(QTransform(), plain);
         }
     };
     using ShapedPtr = std::shared_ptr<Shaped>;
 
     Face(const QFont& f, const QPaintDevice* device)
-        : font(f), metrics(f, device), ascent(QFontMetrics(f, device).ascent()),
+        : font(f), plain(WithoutUnderline(f)), metrics(f, device), ascent(QFontMetrics(f, device).ascent()),
           height(QFontMetrics(f, device).height()), tab(TabWidth(f, device)),
           underlineOffset(UnderlineOffset(metrics)), underlinePen(Qt::black, metrics.lineWidth(), Qt::SolidLine, Qt::FlatCap)
     {
+    }
+
+    static QFont WithoutUnderline(QFont f)
+    {
+        f.setUnderline(false);
+        return f;
     }
 
     // Where Qt puts the underline of a text item below its baseline: the
@@ -158,7 +170,7 @@ struct PictureBox::Face {
         s->advance = line.horizontalAdvance();
         // A layout draws its font's underline; the face draws its own.
         if (font.underline())
-            s->TakeRuns();
+            s->Prepare(plain);
         return *shaped.insert(piece, std::move(s));
     }
 
@@ -200,6 +212,7 @@ struct PictureBox::Face {
     static constexpr qsizetype MaxShaped = 4096;
     std::unordered_map<std::string, Printed, StringHash, std::equal_to<>> printed;
     QFont font;
+    QFont plain; // what the static texts are drawn in
     QFontMetricsF metrics;
     int ascent;
     int height;
@@ -280,6 +293,7 @@ PictureBox::Face& PictureBox::CurrentFace() const
 
 void PictureBox::ForgetFaces() const
 {
+    painterFace_ = nullptr; // a new face may come at the same address
     for (auto& face : faces_)
         face.reset();
 }
@@ -298,9 +312,14 @@ void PictureBox::Print(std::string_view text)
     QPainter& painter = TargetPainter(); // may refit the images, so before the face
     QImage& image = *static_cast<QImage*>(painter.device());
     Face& face = CurrentFace();
-    // The glyph runs carry their own font; only the colour is the painter's.
     const QColor color = ToQColor(foreColor_);
     SetPainterColor(color);
+    // A static text drawn in another font than it was prepared in is laid
+    // out anew: the painter holds the face's.
+    if (painterFace_ != &face) {
+        painter.setFont(face.plain);
+        painterFace_ = &face;
+    }
     // Tabs as in DrawTabbedText, with the glyphs from the face.
     const qreal baseline = qreal(y_) + face.ascent;
     qreal x = x_;
@@ -314,12 +333,10 @@ void PictureBox::Print(std::string_view text)
             piece.layout->draw(&painter, QPointF(x, baseline - piece.lineAscent));
             piece.drawn = true;
         } else if (piece.layout) {
-            piece.TakeRuns();
+            piece.Prepare(face.plain);
         }
-        if (!piece.layout && piece.ink) {
-            for (const QGlyphRun& run : piece.runs)
-                painter.drawGlyphRun(QPointF(x, baseline - piece.lineAscent), run);
-        }
+        if (!piece.layout && piece.ink)
+            painter.drawStaticText(QPointF(x, baseline - piece.lineAscent), piece.text);
         if (underline_)
             face.Underline(painter, x, piece.advance, baseline, color);
         x += piece.advance;
@@ -387,27 +404,67 @@ void PictureBox::Cls()
     // A list is a narrow band of texts and a few lines on a wide picture:
     // refilling only what was drawn on since the last clear spares most of
     // the 8 MB a full fill writes.
-    const bool refill = drawnSpans_.size() == size_t(image.height()) && clearedColor_ == backColor_
+    const bool refill = drawnBands_.size() == BandCount(image.height()) && clearedColor_ == backColor_
         && image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width();
-    if (refill) {
-        const uint pixel = ToQColor(backColor_).rgba();
-        for (int y = 0; y < image.height(); ++y) {
-            auto& [left, right] = drawnSpans_[size_t(y)];
-            if (left < right) {
-                uint* line = reinterpret_cast<uint*>(image.scanLine(y));
-                std::fill(line + left, line + right, pixel);
-            }
-        }
-    } else {
+    if (refill)
+        RefillDrawn(image, ToQColor(backColor_).rgba());
+    else
         image.fill(ToQColor(backColor_));
-    }
     DrawnAll();
     // Known only where a row of the image is a row of the widget.
-    drawnSpans_.clear();
+    drawnBands_.clear();
+    drawnThin_.clear();
     if (image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width()) {
         // Nothing drawn: an empty span that any drawn one replaces.
-        drawnSpans_.assign(size_t(image.height()), {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+        drawnBands_.assign(BandCount(image.height()),
+                           {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
         clearedColor_ = backColor_;
+    }
+}
+
+size_t PictureBox::BandCount(int imageHeight)
+{
+    return size_t((imageHeight + DrawnBandRows - 1) / DrawnBandRows);
+}
+
+void PictureBox::RecordDrawn(const QRect& logicalRect)
+{
+    // The rectangle lies within the widget, whose rows are the image's.
+    if ((logicalRect.height() <= ThinPixels || logicalRect.width() <= ThinPixels)
+        && drawnThin_.size() < MaxThinKept) {
+        drawnThin_.push_back(logicalRect);
+        return;
+    }
+    const int last = std::min(logicalRect.bottom() / DrawnBandRows, int(drawnBands_.size()) - 1);
+    const int l = logicalRect.left(), r = logicalRect.right() + 1;
+    for (int band = logicalRect.top() / DrawnBandRows; band <= last; ++band) {
+        auto& [left, right] = drawnBands_[size_t(band)];
+        left = std::min(left, l);
+        right = std::max(right, r);
+    }
+}
+
+void PictureBox::RefillDrawn(QImage& image, uint pixel)
+{
+    // Copied from one cleared row: the C library's copy is as fast as a fill
+    // gets, whatever the compiler made of a loop here.
+    if (clearRow_.size() != size_t(image.width()) || (!clearRow_.empty() && clearRow_.front() != pixel))
+        clearRow_.assign(size_t(image.width()), pixel);
+    const auto refill = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(reinterpret_cast<uint*>(image.scanLine(y)) + left, clearRow_.data(),
+                        size_t(right - left) * sizeof(uint));
+    };
+    for (size_t band = 0; band < drawnBands_.size(); ++band) {
+        const auto [left, right] = drawnBands_[band];
+        if (left < right) {
+            const int top = int(band) * DrawnBandRows;
+            refill(top, std::min(top + DrawnBandRows, image.height()), left, right);
+        }
+    }
+    for (const QRect& r : drawnThin_) {
+        const QRect within = r & image.rect();
+        refill(within.top(), within.bottom() + 1, within.left(), within.right() + 1);
     }
 }
 
@@ -420,7 +477,7 @@ bool PictureBox::ScrollPicture(float dy)
         return false;
     EndPainting();
     FitImagesToWidget();
-    drawnSpans_.clear(); // the moved rows and the ones left behind: a full clear next
+    drawnBands_.clear(); // the moved rows and the ones left behind: a full clear next
     const int shift = int(device);
     const qsizetype line = persistent_.bytesPerLine();
     const int kept = persistent_.height() - std::abs(shift);
@@ -502,6 +559,7 @@ QPainter& PictureBox::TargetPainter()
     if (!painter_.isActive()) {
         painter_.begin(&image);
         painterColor_ = QColor();
+        painterFace_ = nullptr;
         painterSize_ = size();
         if (!clip_.isNull())
             painter_.setClipRect(clip_);
@@ -539,15 +597,8 @@ void PictureBox::Drawn(const QRect& drawnRect)
         return;
     if (!autoRedraw_)
         screenDrawn_ = true;
-    else if (!drawnSpans_.empty()) {
-        const int bottom = std::min(logicalRect.bottom(), int(drawnSpans_.size()) - 1);
-        const int l = logicalRect.left(), r = logicalRect.right() + 1;
-        for (int y = std::max(logicalRect.top(), 0); y <= bottom; ++y) {
-            auto& [left, right] = drawnSpans_[size_t(y)];
-            left = std::min(left, l);
-            right = std::max(right, r);
-        }
-    }
+    else if (!drawnBands_.empty())
+        RecordDrawn(logicalRect);
     // A paint already asked for covers it; asking Qt again costs more than
     // a short text takes to draw.
     if (pendingUpdate_.boundingRect().contains(logicalRect)
@@ -588,7 +639,7 @@ void PictureBox::FitImagesToWidget()
         && (screen_.isNull() || screen_.size() == wanted))
         return;
     EndPainting();
-    drawnSpans_.clear();
+    drawnBands_.clear();
     const QImage fresh = NewImage(size());
     auto refit = [&fresh](QImage& image) {
         if (image.isNull() || (image.size() == fresh.size() && image.devicePixelRatio() == fresh.devicePixelRatio()))

@@ -179,14 +179,27 @@ private:
     // After the images: it is ended before they go.
     mutable QPainter painter_;
     QColor painterColor_;
+    mutable const Face* painterFace_ = nullptr; // whose font the painter holds
     QSize painterSize_; // the widget size the painter's image was fitted to
     QRect clip_;        // logical pixels; null: none
     QRegion pendingUpdate_; // asked for and not yet painted
-    // Since the persistent image was last cleared whole: per row of pixels
-    // the span drawn on, so that a clear in the same colour refills only
-    // those. Empty: not known, the next clear fills it all.
-    std::vector<std::pair<int, int>> drawnSpans_;
+    // What was drawn on the persistent image since it was last cleared
+    // whole, so that a clear in the same colour refills only that: per band
+    // of DrawnBandRows rows of pixels the span drawn on (a text touches a
+    // few bands where it would touch dozens of single rows), and the thin
+    // lines and boxes as they are (a list's separators and tab-stop lines
+    // cross the whole picture and would widen every band they touch).
+    // Empty bands: not known, the next clear fills it all.
+    static constexpr int DrawnBandRows = 16;
+    static constexpr int ThinPixels = 4;
+    static constexpr size_t MaxThinKept = 4096;
+    void RecordDrawn(const QRect& logicalRect);
+    void RefillDrawn(QImage& image, uint pixel);
+    static size_t BandCount(int imageHeight);
+    std::vector<std::pair<int, int>> drawnBands_;
+    std::vector<QRect> drawnThin_;
     KXGRID::Color clearedColor_ = 0;
+    std::vector<uint> clearRow_; // one row of the image in the clear's colour
     mutable QSize facesDpm_;
     KXGRID::SurfaceEvents* events_ = nullptr;
     std::unique_ptr<WheelHook> hook_;

@@ -3,6 +3,7 @@
 #include "app/ButtonPictures.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,22 @@ TEST(ButtonPictures, EveryPictureComesInDeviceResolutionUpToFourTimes)
     // What a desktop asks for the task bar and the window switcher.
     for (const int side : {16, 48, 128, 256})
         EXPECT_EQ(ButtonPictures::WindowIcon().pixmap(QSize(side, side), 1.0).size(), QSize(side, side)) << side;
+}
+
+// Painted when first asked for: a desktop still learns every size the window
+// icon comes in (X11 sends them all), and a disabled button greys its
+// picture as the style greys any icon.
+TEST(ButtonPictures, OfferEverySizeAndGreyWhenDisabled)
+{
+    const QList<QSize> offered = ButtonPictures::WindowIcon().availableSizes();
+    for (const int side : {16, 24, 48, 128, 256})
+        EXPECT_TRUE(offered.contains(QSize(side, side))) << side;
+    const QIcon help = ButtonPictures::Help();
+    const QImage normal = help.pixmap(QSize(24, 24), 1.0, QIcon::Normal).toImage();
+    const QImage disabled = help.pixmap(QSize(24, 24), 1.0, QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.size(), QSize(24, 24));
+    EXPECT_NE(disabled, normal);
+    EXPECT_EQ(help.pixmap(QSize(24, 24), 1.0, QIcon::Normal).toImage(), normal) << "the same picture again";
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 
 #include "app/AppInfo.h"
 #include "app/RowEditDialog.h"
+#include "colorlist/platform/PagePrinter.h"
+#include "tests/support/FakeSurface.h"
 
 #include <QAccessible>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,54 @@ TEST_F(MainWindowStartUp, ShowsItsControlsUnderTheirNamesWithPicturesAndToolTips
 
 // A screen reader finds the rows as the list shows them, and each button by
 // what its tool tip says, with the shortcut as its description.
+// The window shows first and prepares what only use needs right after: the
+// window icon in every size and the printer. A printer set meanwhile stays,
+// and a command given before the first frame finds both ready.
+TEST(MainWindowFirstFrame, TheFullIconAndThePrinterComeAfterTheFirstFrameOrWithTheFirstCommand)
+{
+    const auto iconSides = [](const QWidget& w) {
+        int largest = 0;
+        for (const QSize& s : w.windowIcon().availableSizes())
+            largest = std::max(largest, s.width());
+        return largest;
+    };
+    KXGRID::ResetStylesForTesting();
+    {
+        Form1 form;
+        EXPECT_EQ(KXGRID::CurrentPrinter(), nullptr) << "no print system asked before the first frame";
+        EXPECT_FALSE(form.windowIcon().isNull());
+        EXPECT_LT(iconSides(form), 256);
+        form.show();
+        for (int i = 0; i < 20 && !KXGRID::CurrentPrinter(); ++i)
+            QApplication::processEvents();
+        EXPECT_NE(dynamic_cast<colorlist::PagePrinter*>(KXGRID::CurrentPrinter()), nullptr);
+        EXPECT_EQ(iconSides(form), 256);
+    }
+    EXPECT_EQ(KXGRID::CurrentPrinter(), nullptr) << "the window takes its printer with it";
+
+    KXGRID::ResetStylesForTesting();
+    {
+        fakes::FakePrinter own;
+        Form1 form;
+        KXGRID::SetPrinter(&own);
+        form.show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(KXGRID::CurrentPrinter(), &own) << "a printer set before the first frame stays";
+        KXGRID::SetPrinter(nullptr);
+    }
+
+    KXGRID::ResetStylesForTesting();
+    {
+        Form1 form; // never shown
+        WhenShown<QDialog> pageCount([](QDialog& d) { d.reject(); });
+        form.Command4->click();
+        EXPECT_TRUE(pageCount.ran());
+        EXPECT_NE(KXGRID::CurrentPrinter(), nullptr) << "the print command before the first frame";
+        EXPECT_EQ(iconSides(form), 256);
+    }
+}
+
 TEST_F(MainWindowStartUp, ExposesTheShownRowsAndNamedButtonsToAssistiveTechnology)
 {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->Picture1);

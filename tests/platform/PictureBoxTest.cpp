@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace colorlist;
 
 using colorlist::PictureBox;
@@ -100,6 +102,58 @@ TEST_F(PictureBoxTest, ClsFillsWithBackColorAndHomesThePrintPosition)
         EXPECT_EQ(Pixel(x, y), Green) << x << "," << y;
     EXPECT_EQ(box.CurrentX(), 0);
     EXPECT_EQ(box.CurrentY(), 0);
+}
+
+// A clear in the colour of the last one refills only what was drawn since:
+// whatever was drawn, wherever, none of it may survive the clear.
+TEST_F(PictureBoxTest, ClsInTheSameColourLeavesNothingOfWhatWasDrawn)
+{
+    const auto printAt = [this](float x, float y, const char* text) {
+        box.CurrentX(x);
+        box.CurrentY(y);
+        box.Print(text);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+    } drawings[] = {
+        {"a text across the boundary of two bands", [&] { printAt(30, 10, "WÄgjy"); }},
+        {"italic underlined text at the right edge", [&] {
+             box.FontItalic(1);
+             box.FontUnderline(1);
+             printAt(160, 50, "WWWWWW");
+             box.FontItalic(0);
+             box.FontUnderline(0);
+         }},
+        {"text partly above the picture", [&] { printAt(5, -6, "Tall"); }},
+        {"a thin line across the picture", [&] { box.Line(0, 47, 199, 47, Red); }},
+        {"a thin line down the picture", [&] { box.Line(101, 0, 101, 119, Red); }},
+        {"a slanted line", [&] { box.Line(3, 3, 190, 110, Blue); }},
+        {"a box in the last rows, shorter than a band", [&] { box.FilledBox(20, 113, 180, 119, Red); }},
+        {"a box beyond every edge", [&] { box.FilledBox(-50, -50, 300, 300, Red); }},
+        {"more thin lines than are kept one by one", [&] {
+             for (int i = 0; i < 5000; ++i)
+                 box.Line(float(i % 200), float(i % 120), float(i % 200), float(i % 120 + 2), Red);
+         }},
+        {"drawing within clipped rows", [&] {
+             box.ClipRows(30, 70);
+             box.FilledBox(0, 0, 199, 119, Blue);
+             box.Unclip();
+         }},
+    };
+    QImage blank(box.PersistentImage().size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    for (const auto& d : drawings) {
+        d.draw();
+        ASSERT_FALSE(box.PersistentImage() == blank) << d.what << ": something was drawn";
+        box.Cls();
+        EXPECT_TRUE(box.PersistentImage() == blank) << d.what;
+    }
+    // Many drawings, one clear.
+    for (const auto& d : drawings)
+        d.draw();
+    box.Cls();
+    EXPECT_TRUE(box.PersistentImage() == blank) << "all drawings together";
 }
 
 TEST_F(PictureBoxTest, PrintDrawsGlyphsOnlyAndAdvancesByTheTextWidth)
