@@ -3,7 +3,7 @@
 #include "AppInfo.h"
 #include "DialogFont.h"
 #include "colorlist/engine/Rows.h"
-#include "colorlist/files/RussianPlural.h"
+#include "RussianPlural.h"
 
 #include <QKeyEvent>
 #include <QLabel>

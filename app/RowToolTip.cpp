@@ -1,6 +1,6 @@
 #include "RowToolTip.h"
 
-#include "colorlist/files/RussianPlural.h"
+#include "RussianPlural.h"
 
 #include <QFontMetrics>
 #include <QStringList>
