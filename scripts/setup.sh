@@ -18,7 +18,7 @@ run_packages=(
   qt6-translations-l10n fonts-dejavu-core
 )
 test_packages=(
-  git python3 file
+  git python3 file acl
   libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang-14 libclang-rt-14-dev valgrind
   xvfb xauth x11-utils xdotool imagemagick

@@ -327,6 +327,8 @@ TEST_F(SaveFolder, AclsAndExtendedAttributesAreKept)
     Write(path, "old");
     if (!UserAttributesWork(path))
         GTEST_SKIP() << "the file system of the temporary folder keeps no user attributes";
+    if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0)
+        GTEST_SKIP() << "setfacl and getfacl (Debian's acl) are not installed";
     ASSERT_EQ(std::system(("setfacl -m u:65534:rw,g:65534:r " + Quoted(path)).c_str()), 0);
     ASSERT_EQ(::setxattr(path.c_str(), "user.colorlist-test", "value\0with zero", 15, 0), 0);
     const std::string acl = Output("getfacl -cpn " + Quoted(path) + " 2>/dev/null");
