@@ -249,7 +249,11 @@ bool IsUnusedOwnFile(int folder, const char* name)
     if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
         info.st_uid != ::geteuid())
         return false;
-    const Fd file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // A lock needs an open file; one of a write-only file opens for writing.
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Fd file(::openat(folder, name, O_RDONLY | Flags));
+    if (!file.IsOpen() && errno == EACCES)
+        file.Reset(::openat(folder, name, O_WRONLY | Flags));
     return file.IsOpen() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
 }
 

@@ -625,6 +625,8 @@ TEST_F(SaveFolder, OnlyOurOwnStaleFilesAreRemoved)
     };
     for (const auto& f : files)
         Write(Work(f.name), "x");
+    // Left by a save of a write-only file.
+    ASSERT_EQ(::chmod(Work(files[0].name).c_str(), 0200), 0);
     ASSERT_EQ(Save(Work("style.CTS"), "new"), 0);
     for (const auto& f : files)
         EXPECT_EQ(::access(Work(f.name).c_str(), F_OK) != 0, f.removed) << f.name;
