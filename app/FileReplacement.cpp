@@ -660,8 +660,10 @@ std::string BackupKey(const struct stat& info)
 
 int MakeBackup(const Target& target, int oldFile, Backup& backup)
 {
+    bool folderSyncable = true;
     if (FolderIsWritable(target)) {
         backup.folder = target.folder.get();
+        folderSyncable = target.folderSyncable;
     } else {
         if (const int error = OpenCacheFolder(backup.ownFolder))
             return error;
@@ -672,7 +674,7 @@ int MakeBackup(const Target& target, int oldFile, Backup& backup)
         return error;
     if (const int error = CopyBytes(oldFile, backup.file.get(), backup.size))
         return error;
-    if (::fsync(backup.file.get()) != 0 || ::fsync(backup.folder) != 0)
+    if (::fsync(backup.file.get()) != 0 || (folderSyncable && ::fsync(backup.folder) != 0))
         return errno;
     return 0;
 }

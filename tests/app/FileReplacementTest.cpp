@@ -251,6 +251,13 @@ TEST_F(SaveFolder, AHardLinkedFileIsWrittenInPlace)
         EXPECT_EQ(StatOf(Work("two.CTS")).st_nlink, 2u);
     }
     EXPECT_TRUE(Leftovers().empty()) << LeftoversText();
+    // A folder the user may write but not list cannot be flushed; the copy
+    // beside the file is made all the same. (The superuser lists anything.)
+    ASSERT_EQ(::chmod(Work("").c_str(), 0300), 0);
+    EXPECT_EQ(Save(Work("one.CTS"), "unlisted"), 0);
+    ASSERT_EQ(::chmod(Work("").c_str(), 0755), 0);
+    EXPECT_EQ(Contents(Work("two.CTS")), "unlisted");
+    EXPECT_TRUE(Leftovers().empty()) << LeftoversText();
 }
 
 TEST_F(SaveFolder, AFileWithoutWritePermissionIsRefusedForTheSuperuserToo)
