@@ -639,13 +639,35 @@ TEST_F(SaveFolder, OnlyOurOwnStaleFilesAreRemoved)
         EXPECT_EQ(::access(Work(f.name).c_str(), F_OK) != 0, f.removed) << f.name;
 }
 
+// A mount namespace of the process's own, where a file system can be
+// mounted that nobody else sees and that goes with the process: the
+// superuser needs only the namespace, anyone else a user namespace too,
+// where they are the superuser.
+namespace {
+bool EnterOwnMountNamespace()
+{
+    if (IsSuperuser())
+        return ::unshare(CLONE_NEWNS) == 0;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.close();
+        return bool(out);
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+} // namespace
+
 // ENOSPC means no room for bytes or no free file records; only the second
 // leaves df showing free space. A small file system of its own, mounted in
 // a child's own mount namespace, goes with the child.
 TEST_F(SaveFolder, NoFreeFileRecordsIsToldApartFromAFullDisk)
 {
-    if (!IsSuperuser())
-        GTEST_SKIP() << "mounting a small file system needs the superuser";
     const std::string mountPoint = Work("small");
     ASSERT_EQ(::mkdir(mountPoint.c_str(), 0755), 0);
     int channel[2];
@@ -654,7 +676,7 @@ TEST_F(SaveFolder, NoFreeFileRecordsIsToldApartFromAFullDisk)
     ASSERT_GE(child, 0);
     if (child == 0) {
         int results[2] = {1, 1};
-        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        if (EnterOwnMountNamespace() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
             ::mount("colorlist-test", mountPoint.c_str(), "tmpfs", 0, "size=1m,nr_inodes=4") == 0) {
             for (int i = 0; i < 8; ++i)
                 Write(mountPoint + "/filler" + std::to_string(i), "x");
@@ -671,7 +693,7 @@ TEST_F(SaveFolder, NoFreeFileRecordsIsToldApartFromAFullDisk)
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     ASSERT_EQ(got, ssize_t(sizeof results));
     if (results[0] == 1)
-        GTEST_SKIP() << "no mount namespace of its own could be made here";
+        GTEST_SKIP() << "no mount namespace of its own could be made here (neither superuser nor user namespaces)";
     EXPECT_EQ(results[0], NoFreeFileRecords);
     EXPECT_EQ(results[1], NoFreeFileRecords);
 }
