@@ -103,7 +103,6 @@ public:
             ::unlinkat(folder_, name_.c_str(), 0);
     }
     void Set(std::string name) { name_ = std::move(name); }
-    const std::string& Name() const { return name_; }
     void Release() { name_.clear(); }
 
 private:
@@ -550,6 +549,9 @@ int OpenTarget(const std::string& resolved, Target& target)
     if (folder < 0)
         return errno;
     target.folder.Reset(folder);
+    // What killed saves left here may be what fills the disk, and a second
+    // name of the old file left would make it look hard-linked.
+    RemoveStaleFiles(folder, nullptr);
 
     const int old = ::openat(folder, target.base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (old < 0)
@@ -753,9 +755,6 @@ int ReplaceOrWriteInPlace(const std::string& path, const char* bytes, size_t siz
     Target target;
     if (const int error = OpenTarget(resolved, target))
         return error;
-    // What killed saves left here may be what fills the disk.
-    RemoveStaleFiles(target.folder.get(), nullptr);
-
     bool inPlace = target.old.IsOpen() && MustWriteInPlace(target);
     int error = 0;
     if (!inPlace)

@@ -634,7 +634,17 @@ TEST_F(SaveFolder, OnlyOurOwnStaleFilesAreRemoved)
         Write(Work(f.name), "x");
     // Left by a save of a write-only file.
     ASSERT_EQ(::chmod(Work(files[0].name).c_str(), 0200), 0);
+    // A second name of the file itself, left by a save killed just before
+    // the new file took the name: gone first, the file is not taken for
+    // hard-linked and is replaced.
+    Write(Work("style.CTS"), "old");
+    const std::string secondName = Work(".style.CTS.colorlist-" + dead + tag + ".old");
+    ASSERT_EQ(::link(Work("style.CTS").c_str(), secondName.c_str()), 0);
+    const ino_t inode = StatOf(Work("style.CTS")).st_ino;
     ASSERT_EQ(Save(Work("style.CTS"), "new"), 0);
+    EXPECT_NE(StatOf(Work("style.CTS")).st_ino, inode);
+    EXPECT_EQ(StatOf(Work("style.CTS")).st_nlink, 1u);
+    EXPECT_NE(::access(secondName.c_str(), F_OK), 0);
     for (const auto& f : files)
         EXPECT_EQ(::access(Work(f.name).c_str(), F_OK) != 0, f.removed) << f.name;
 }
