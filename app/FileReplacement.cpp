@@ -103,7 +103,6 @@ public:
             ::unlinkat(folder_, name_.c_str(), 0);
     }
     void Set(std::string name) { name_ = std::move(name); }
-    const std::string& Name() const { return name_; }
     void Release() { name_.clear(); }
 
 private:
@@ -249,7 +248,11 @@ bool IsUnusedOwnFile(int folder, const char* name)
     if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
         info.st_uid != ::geteuid())
         return false;
-    const Fd file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // A lock needs an open file; one of a write-only file opens for writing.
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Fd file(::openat(folder, name, O_RDONLY | Flags));
+    if (!file.IsOpen() && errno == EACCES)
+        file.Reset(::openat(folder, name, O_WRONLY | Flags));
     return file.IsOpen() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
@@ -546,6 +549,9 @@ int OpenTarget(const std::string& resolved, Target& target)
     if (folder < 0)
         return errno;
     target.folder.Reset(folder);
+    // What killed saves left here may be what fills the disk, and a second
+    // name of the old file left would make it look hard-linked.
+    RemoveStaleFiles(folder, nullptr);
 
     const int old = ::openat(folder, target.base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (old < 0)
@@ -656,8 +662,10 @@ std::string BackupKey(const struct stat& info)
 
 int MakeBackup(const Target& target, int oldFile, Backup& backup)
 {
+    bool folderSyncable = true;
     if (FolderIsWritable(target)) {
         backup.folder = target.folder.get();
+        folderSyncable = target.folderSyncable;
     } else {
         if (const int error = OpenCacheFolder(backup.ownFolder))
             return error;
@@ -668,7 +676,7 @@ int MakeBackup(const Target& target, int oldFile, Backup& backup)
         return error;
     if (const int error = CopyBytes(oldFile, backup.file.get(), backup.size))
         return error;
-    if (::fsync(backup.file.get()) != 0 || ::fsync(backup.folder) != 0)
+    if (::fsync(backup.file.get()) != 0 || (folderSyncable && ::fsync(backup.folder) != 0))
         return errno;
     return 0;
 }
@@ -747,9 +755,6 @@ int ReplaceOrWriteInPlace(const std::string& path, const char* bytes, size_t siz
     Target target;
     if (const int error = OpenTarget(resolved, target))
         return error;
-    // What killed saves left here may be what fills the disk.
-    RemoveStaleFiles(target.folder.get(), nullptr);
-
     bool inPlace = target.old.IsOpen() && MustWriteInPlace(target);
     int error = 0;
     if (!inPlace)

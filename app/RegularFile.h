@@ -108,7 +108,8 @@ int CheckWritableTarget(const std::string& path);
 /// too: the file is made where it points. A file without write permission
 /// is refused (ReadOnlyFile), for the superuser too. 0, or the errno value
 /// of the step that failed, or one of the negative causes above. Nothing
-/// blocks: special files are refused up front. (FileReplacement.cpp)
+/// blocks: special files are refused up front. Made in FileReplacement.cpp;
+/// the steps that can fail go through SaveCalls() (SaveSystemCalls.h).
 int ReplaceFileContents(const std::string& path, const char* bytes, size_t size);
 
 } // namespace colorlist

@@ -71,6 +71,7 @@ test_packages=(
   dbus
   fuse3
   python3-fusepy
+  acl
 )
 
 mode=--test

@@ -251,6 +251,13 @@ TEST_F(SaveFolder, AHardLinkedFileIsWrittenInPlace)
         EXPECT_EQ(StatOf(Work("two.CTS")).st_nlink, 2u);
     }
     EXPECT_TRUE(Leftovers().empty()) << LeftoversText();
+    // A folder the user may write but not list cannot be flushed; the copy
+    // beside the file is made all the same. (The superuser lists anything.)
+    ASSERT_EQ(::chmod(Work("").c_str(), 0300), 0);
+    EXPECT_EQ(Save(Work("one.CTS"), "unlisted"), 0);
+    ASSERT_EQ(::chmod(Work("").c_str(), 0755), 0);
+    EXPECT_EQ(Contents(Work("two.CTS")), "unlisted");
+    EXPECT_TRUE(Leftovers().empty()) << LeftoversText();
 }
 
 TEST_F(SaveFolder, AFileWithoutWritePermissionIsRefusedForTheSuperuserToo)
@@ -327,6 +334,8 @@ TEST_F(SaveFolder, AclsAndExtendedAttributesAreKept)
     Write(path, "old");
     if (!UserAttributesWork(path))
         GTEST_SKIP() << "the file system of the temporary folder keeps no user attributes";
+    if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0)
+        GTEST_SKIP() << "setfacl and getfacl (Debian's acl) are not installed";
     ASSERT_EQ(std::system(("setfacl -m u:65534:rw,g:65534:r " + Quoted(path)).c_str()), 0);
     ASSERT_EQ(::setxattr(path.c_str(), "user.colorlist-test", "value\0with zero", 15, 0), 0);
     const std::string acl = Output("getfacl -cpn " + Quoted(path) + " 2>/dev/null");
@@ -623,18 +632,52 @@ TEST_F(SaveFolder, OnlyOurOwnStaleFilesAreRemoved)
     };
     for (const auto& f : files)
         Write(Work(f.name), "x");
+    // Left by a save of a write-only file.
+    ASSERT_EQ(::chmod(Work(files[0].name).c_str(), 0200), 0);
+    // A second name of the file itself, left by a save killed just before
+    // the new file took the name: gone first, the file is not taken for
+    // hard-linked and is replaced.
+    Write(Work("style.CTS"), "old");
+    const std::string secondName = Work(".style.CTS.colorlist-" + dead + tag + ".old");
+    ASSERT_EQ(::link(Work("style.CTS").c_str(), secondName.c_str()), 0);
+    const ino_t inode = StatOf(Work("style.CTS")).st_ino;
     ASSERT_EQ(Save(Work("style.CTS"), "new"), 0);
+    EXPECT_NE(StatOf(Work("style.CTS")).st_ino, inode);
+    EXPECT_EQ(StatOf(Work("style.CTS")).st_nlink, 1u);
+    EXPECT_NE(::access(secondName.c_str(), F_OK), 0);
     for (const auto& f : files)
         EXPECT_EQ(::access(Work(f.name).c_str(), F_OK) != 0, f.removed) << f.name;
 }
+
+// A mount namespace of the process's own, where a file system can be
+// mounted that nobody else sees and that goes with the process: the
+// superuser needs only the namespace, anyone else a user namespace too,
+// where they are the superuser.
+namespace {
+bool EnterOwnMountNamespace()
+{
+    if (IsSuperuser())
+        return ::unshare(CLONE_NEWNS) == 0;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.close();
+        return bool(out);
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+} // namespace
 
 // ENOSPC means no room for bytes or no free file records; only the second
 // leaves df showing free space. A small file system of its own, mounted in
 // a child's own mount namespace, goes with the child.
 TEST_F(SaveFolder, NoFreeFileRecordsIsToldApartFromAFullDisk)
 {
-    if (!IsSuperuser())
-        GTEST_SKIP() << "mounting a small file system needs the superuser";
     const std::string mountPoint = Work("small");
     ASSERT_EQ(::mkdir(mountPoint.c_str(), 0755), 0);
     int channel[2];
@@ -643,7 +686,7 @@ TEST_F(SaveFolder, NoFreeFileRecordsIsToldApartFromAFullDisk)
     ASSERT_GE(child, 0);
     if (child == 0) {
         int results[2] = {1, 1};
-        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        if (EnterOwnMountNamespace() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
             ::mount("colorlist-test", mountPoint.c_str(), "tmpfs", 0, "size=1m,nr_inodes=4") == 0) {
             for (int i = 0; i < 8; ++i)
                 Write(mountPoint + "/filler" + std::to_string(i), "x");
@@ -660,7 +703,7 @@ TEST_F(SaveFolder, NoFreeFileRecordsIsToldApartFromAFullDisk)
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     ASSERT_EQ(got, ssize_t(sizeof results));
     if (results[0] == 1)
-        GTEST_SKIP() << "no mount namespace of its own could be made here";
+        GTEST_SKIP() << "no mount namespace of its own could be made here (neither superuser nor user namespaces)";
     EXPECT_EQ(results[0], NoFreeFileRecords);
     EXPECT_EQ(results[1], NoFreeFileRecords);
 }
