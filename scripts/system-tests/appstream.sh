@@ -43,6 +43,15 @@ if not [p for p in desc.iter("p") if p.get(lang) == "ru"] or not [p for p in des
 shot = root.find("screenshots/screenshot/image")
 if shot is None or not shot.text.endswith("/docs/workbench.png"):
     sys.exit("no screenshot of the README's picture")
+# One identity: the id is the reverse of the domain every web address of the
+# metadata is on, so that a change of the project's address changes all.
+from urllib.parse import urlparse
+domain = ".".join(reversed(cid.split(".")[:-1]))
+for e in root.iter():
+    if e.tag in ("url", "image") and e.text:
+        host = urlparse(e.text.strip()).hostname or ""
+        if host != domain and not host.endswith("." + domain):
+            sys.exit(f"{e.text.strip()} is not on {domain}, the domain of the id {cid}")
 if root.findtext("project_license") != "MIT" or not root.findtext("metadata_license"):
     sys.exit("the licences are missing")
 if root.find("content_rating[@type='oars-1.1']") is None:
