@@ -80,6 +80,12 @@ namespace colorlist {
  * Set the font on the widget, not on surface(): the widget gives the surface
  * its own font whenever that changes.
  *
+ * @par Accessibility
+ * A screen reader reads the list as a list with one item per row, each named
+ * with its text as shown (see colorlist::ListAccessible). The list takes the
+ * widget's accessible name and description: set them with
+ * setAccessibleName() and setAccessibleDescription() on the widget.
+ *
  * @par Printing
  * All widgets share one colorlist::PagePrinter on the print system's default
  * printer (PDF files in the user's documents folder when the system has
