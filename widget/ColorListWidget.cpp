@@ -221,6 +221,10 @@ bool ColorListWidget::isScrollBarWheelEnabled() const { return scrollBarWheel_; 
 // delivered once more so that the hook just installed sees it.
 bool ColorListWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // A font set on the surface itself becomes the widget's, and so the
+    // printer's too: the list has one font.
+    if (watched == surface_ && event->type() == QEvent::FontChange && surface_->font() != font())
+        setFont(surface_->font());
     if (event->type() != QEvent::Wheel || redelivering_ || !TakeWheelFor(watched))
         return QWidget::eventFilter(watched, event);
     redelivering_ = true;
