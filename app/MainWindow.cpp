@@ -141,6 +141,7 @@ void Form1::CreateControls()
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quit->setObjectName(QStringLiteral("QuitShortcut"));
     connect(quit, &QShortcut::activated, this, &QWidget::close);
+    ConnectPrintPreview();
 
     Printer_ = std::make_unique<colorlist::PagePrinter>();
     Printer_->SetFont(Picture1->font());
