@@ -72,6 +72,7 @@ Form3::Form3(QWidget* owner)
 
     Text1 = new QTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Текст справки"));
     Text1->setFont(AppInfo::ListFont());
     Text1->setAcceptRichText(false);
     Text1->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -164,6 +164,7 @@ void Form1::CreateControls()
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quit->setObjectName(QStringLiteral("QuitShortcut"));
     connect(quit, &QShortcut::activated, this, &QWidget::close);
+    ConnectPrintPreview();
 
     // The printer comes after the first frame (FinishStartUp).
 }

@@ -29,6 +29,8 @@ class VScrollBar;
 class PagePrinter;
 } // namespace colorlist
 
+class QPrinter;
+
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -79,11 +81,20 @@ public slots:
     void Command2_Click(); // load a style file or a row file
     void Command3_Click(); // save the selected style
     void Command4_Click(); // print
+    // "Печать…": Qt's print preview and printer choice for the same pages.
+    void PrintWithPreview();
     void Command5_Click(); // change the selected style
     void Command6_Click(); // help
     void Combo1_Click();   // style switch
 
 public:
+    // Into one document on the given printer: the pages the print command
+    // would print from the top row shown, to the end of the list, as far as
+    // the printer's page range asks.
+    void PaintPages(QPrinter& target);
+    // The pages the last preview, or the print from it, drew.
+    int PreviewPagesDrawn = 0;
+
     // Handlers of the list's events.
     void MyList_Click(int32_t ListIndex, uint8_t ColIndex);
     void MyList_KeyPress(int32_t ListIndex);
@@ -128,6 +139,8 @@ private:
     void LoadStyle(const QString& name);
     void LoadRows(const QString& name);
     void ReportPrintOutcome(int32_t asked, int32_t printed);
+    int64_t PagesWithRowsFrom(int32_t top) const;
+    void ConnectPrintPreview();
 
     void DefaultShowMessage(QMessageBox::Icon icon, const QString& text);
 

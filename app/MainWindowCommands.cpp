@@ -2,6 +2,7 @@
 // style, print, help, and the row edit on a click or Enter/Space on a row.
 #include "MainWindow.h"
 
+#include "DocumentPrinter.h"
 #include "ExceptionText.h"
 #include "HelpWindow.h"
 #include "PrintAnswer.h"
@@ -14,11 +15,18 @@
 #include "colorlist/engine/HitTest.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QPageRanges>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QShortcut>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 using namespace colorlist;
@@ -92,10 +100,7 @@ void Form1::Command4_Click()
     // would keep the print system busy with nothing. Print what the list holds.
     const int32_t asked = pages;
     int32_t top = MyList.TopItem();
-    const int32_t perPage = KXGRID::ItemsPerPage(MyList.CurrentStyle(), Rows);
-    const int64_t remaining = std::max<int64_t>(int64_t(Rows.size()) - top, 1);
-    const int64_t pagesWithRows = perPage > 0 ? (remaining + perPage - 1) / perPage : 1;
-    pages = int32_t(std::min<int64_t>(pages, pagesWithRows));
+    pages = int32_t(std::min<int64_t>(pages, PagesWithRowsFrom(top)));
     const int32_t printed = pages;
 
     if (auto* pagePrinter = dynamic_cast<colorlist::PagePrinter*>(KXGRID::CurrentPrinter()))
@@ -111,6 +116,80 @@ void Form1::Command4_Click()
         return;
     }
     ReportPrintOutcome(asked, printed);
+}
+
+// Measured on the engine's printer as it is now.
+int64_t Form1::PagesWithRowsFrom(int32_t top) const
+{
+    const int32_t perPage = KXGRID::ItemsPerPage(MyList.CurrentStyle(), Rows);
+    const int64_t remaining = std::max<int64_t>(int64_t(Rows.size()) - top, 1);
+    return perPage > 0 ? (remaining + perPage - 1) / perPage : 1;
+}
+
+// Beside the print command, which asks only for a page count and prints on
+// the default printer: Qt's preview of the same pages, from which the user
+// picks a printer, paper and pages.
+void Form1::ConnectPrintPreview()
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this);
+    shortcut->setObjectName(QStringLiteral("PrintPreviewShortcut"));
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        PrintWithPreview();
+        ReturnFocusToList();
+    });
+    Command4->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Command4, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("PrintMenu"));
+        QAction* print = menu.addAction(QStringLiteral("Печать"), this, &Form1::Command4_Click);
+        print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+        QAction* preview = menu.addAction(QStringLiteral("Печать…"), this, &Form1::PrintWithPreview);
+        preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+        menu.exec(Command4->mapToGlobal(at));
+        ReturnFocusToList();
+    });
+}
+
+void Form1::PrintWithPreview()
+{
+    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+    std::unique_ptr<QPrinter> printer = system.isNull()
+                                            ? std::make_unique<QPrinter>(QPrinter::ScreenResolution)
+                                            : std::make_unique<QPrinter>(system, QPrinter::ScreenResolution);
+    if (system.isNull())
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setDocName(QStringLiteral("ColorList"));
+    QPrintPreviewDialog dialog(printer.get(), this);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { PaintPages(*target); });
+    dialog.exec();
+}
+
+// The pages the print command would print from the top row shown, all the
+// way to the end of the list, into one document.
+void Form1::PaintPages(QPrinter& target)
+{
+    constexpr int64_t MostPreviewPages = 1000;
+    const QPageRanges ranges = target.pageRanges();
+    DocumentPrinter document(target, Printer_->Font(),
+                             [ranges](int page) { return ranges.isEmpty() || ranges.contains(page + 1); });
+    KXGRID::Printer* previous = KXGRID::CurrentPrinter();
+    KXGRID::SetPrinter(&document);
+    QString failure;
+    try {
+        int32_t top = MyList.TopItem();
+        int32_t pages = int32_t(std::min(PagesWithRowsFrom(top), MostPreviewPages));
+        MyList.PrintPages(top, pages);
+    } catch (const std::exception&) {
+        failure = QStringLiteral("не хватило памяти.");
+    }
+    KXGRID::SetPrinter(previous);
+    if (!document.Finish() && failure.isEmpty())
+        failure = document.Failure();
+    PreviewPagesDrawn = document.PagesDrawn();
+    if (!failure.isEmpty())
+        ShowMessage(QMessageBox::Warning, QStringLiteral("Печать не удалась: ") + failure);
 }
 
 void Form1::ReportPrintOutcome(int32_t asked, int32_t printed)

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "BracketBox.h"
 #include "ColorDlg.h"
+#include "CountComboBox.h"
 #include "DialogFont.h"
 #include "colorlist/engine/Numbers.h"
 #include "colorlist/engine/Rounding.h"
@@ -150,7 +151,8 @@ QPushButton* MakePickButton(QWidget* parent, const char* name)
 
 QComboBox* MakeCountCombo(QWidget* parent, const char* name)
 {
-    auto* combo = Make<QComboBox>(parent, name);
+    // Read by its caption, not by its number.
+    auto* combo = Make<CountComboBox>(parent, name);
     for (int n = 1; n <= MaxListedCount; ++n)
         combo->addItem(QString::number(n));
     // No position until the dialog loads, so that loading raises the change.
@@ -318,6 +320,9 @@ void Form2::LinkCaptionsAndNames()
     Caption(Label1, Combo1);
     Caption(Label7, Combo2);
     Caption(Label15, Combo3);
+    // The caption is read as a text of its own; the drop-down differs from it.
+    Combo1->setAccessibleName(QStringLiteral("Всего колонок, число"));
+    Combo2->setAccessibleName(QStringLiteral("Шаг линий, число"));
     const std::pair<QLabel*, std::pair<QLabel*, QPushButton*>> colourRows[] = {
         {Label9, {Label4, Command3}}, {Label10, {Label2, Command1}}, {Label11, {Label3, Command2}},
         {Label12, {Label5, Command4}}, {Label13, {Label6, Command5}}, {Label14, {Label8, Command6}},

@@ -404,9 +404,12 @@ TEST_F(EngineFixture, TabStopsAtTheIntegerLimitsNeitherWrapNorDrawLinesOnTheSurf
     EXPECT_EQ(BoundaryAt(INT32_MAX - 3, style), -1);
     EXPECT_EQ(BoundaryAt(INT32_MIN, style), -1);
     EXPECT_EQ(BoundaryAt(0, style), -1);
-    // Column 0 has no tab stop and so reaches from pixel 1 to column 1's.
-    EXPECT_EQ(ColumnAt(1, style), 0);
-    EXPECT_EQ(ColumnAt(INT32_MAX, style), 0);
+    // Column 0's stop lies below 0, so it is found nowhere; column 1, drawn
+    // at INT32_MAX with its next boundary below 0, reaches to the next later
+    // stop, INT32_MAX again, without overflow.
+    EXPECT_EQ(ColumnAt(1, style), -1);
+    EXPECT_EQ(ColumnAt(INT32_MAX - 1, style), -1);
+    EXPECT_EQ(ColumnAt(INT32_MAX, style), 1);
     EXPECT_EQ(ColumnAt(INT32_MIN, style), -1);
 }
 

@@ -452,6 +452,7 @@ TEST(ListLifetime, TheWidgetsMayGoFirst)
         list.List_MouseWheel(true);
         list.ScrollBar_MouseWheel(true);
         window.show();
+        platform_test::SendMouse(box, QEvent::MouseButtonPress, {50, 5}, Qt::LeftButton, Qt::LeftButton);
         platform_test::SendMouse(box, QEvent::MouseButtonRelease, {50, 5}, Qt::LeftButton, Qt::NoButton);
         ASSERT_EQ(clicks, 1);
     }
@@ -472,6 +473,7 @@ TEST(ListLifetime, TheWidgetsMayGoFirst)
     list.SetObjects(box, bar);
     list.CurrentStyle(0);
     list.Start();
+    platform_test::SendMouse(&box, QEvent::MouseButtonPress, {50, 5}, Qt::LeftButton, Qt::LeftButton);
     platform_test::SendMouse(&box, QEvent::MouseButtonRelease, {50, 5}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(clicks, 2);
     KXGRID::ResetStylesForTesting();
