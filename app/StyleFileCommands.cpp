@@ -29,10 +29,10 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <new>
+#include <atomic>
+#include <exception>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 using namespace colorlist;
 

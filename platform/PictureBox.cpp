@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <string>
@@ -663,15 +664,22 @@ void PictureBox::changeEvent(QEvent* event)
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    FitImagesToWidget(); // also after a move to a screen of another pixel ratio
-    EndPainting();
-    pendingUpdate_ = QRegion();
-    // Only what was asked for: after a scroll that is a few strips.
-    const QImage& image = ShownImage();
-    const qreal ratio = image.devicePixelRatio();
-    QPainter painter(this);
-    for (const QRect& r : event->region())
-        painter.drawImage(r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    // An exception must not leave a paint event: Qt would end the program
+    // with every unsaved style of the user. Memory running out while the
+    // pending drawing is flushed leaves the picture as the last paint showed
+    // it, and the next paint tries again.
+    try {
+        FitImagesToWidget(); // also after a move to a screen of another pixel ratio
+        EndPainting();
+        pendingUpdate_ = QRegion();
+        // Only what was asked for: after a scroll that is a few strips.
+        const QImage& image = ShownImage();
+        const qreal ratio = image.devicePixelRatio();
+        QPainter painter(this);
+        for (const QRect& r : event->region())
+            painter.drawImage(r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    } catch (const std::exception&) {
+    }
 }
 
 void PictureBox::resizeEvent(QResizeEvent*)

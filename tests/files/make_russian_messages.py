@@ -8,6 +8,9 @@ characters above ASCII: with more, either encoding shows itself at once, so
 the short ones are where a rule can go wrong. Backslash, line feed, carriage
 return and tab are written as \\\\, \\n, \\r and \\t, other control characters as
 \\xHH. Run it again to refresh the corpus from the catalogues of this machine.
+
+The messages stay their translators' work under their packages' licences
+(mostly the GPL and LGPL); they are kept here only as test data.
 """
 import gettext
 import glob
