@@ -88,6 +88,7 @@ void Form1::Command6_Click()
 
 void Form1::Command4_Click()
 {
+    FinishStartUp(); // the page printer is made after the first frame
     int32_t pages = PrintAnswer::PageCount(AskPageCount(this).toStdString());
     if (pages < 1)
         return;
@@ -152,6 +153,7 @@ void Form1::ConnectPrintPreview()
 
 void Form1::PrintWithPreview()
 {
+    FinishStartUp(); // the page printer is made after the first frame
     const QPrinterInfo system = QPrinterInfo::defaultPrinter();
     std::unique_ptr<QPrinter> printer = system.isNull()
                                             ? std::make_unique<QPrinter>(QPrinter::ScreenResolution)

@@ -3,6 +3,7 @@
 #include "app/ColorDlg.h"
 #include "app/RowEditDialog.h"
 #include "app/StyleDialog.h"
+#include "colorlist/engine/StyleTesting.h"
 #include "colorlist/engine/Style.h"
 #include "ModalDriver.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/AppInfo.h"
 #include "app/RowEditDialog.h"
+#include "colorlist/engine/StyleTesting.h"
 #include "colorlist/platform/PagePrinter.h"
 #include "tests/support/FakeSurface.h"
 
