@@ -590,9 +590,13 @@ int Workbench::CloseDialog(QDialog* d, QWidget* commit, QWidget* cancel)
         if (auto* b = qobject_cast<QPushButton*>(commit)) b->click();
         else d->accept();
         break;
-    case 2:
+    case 2: {
+        // Enter on a focused button presses it, and a colour button opens its
+        // picker over the dialog: that one is answered too.
+        ModalScope nested([this](QWidget* w) { Answer(w); }, d);
         QTest::keyClick(focus, Qt::Key_Return);
         break;
+    }
     case 3:
         if (auto* b = qobject_cast<QPushButton*>(cancel)) b->click();
         else d->reject();
