@@ -29,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -670,8 +671,55 @@ void PictureBox::paintEvent(QPaintEvent* event)
     const QImage& image = ShownImage();
     const qreal ratio = image.devicePixelRatio();
     QPainter painter(this);
+    if (autoRedraw_ && DrawnKnown()) {
+        PaintFromDrawn(painter, event->region());
+        return;
+    }
     for (const QRect& r : event->region())
         painter.drawImage(r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+}
+
+bool PictureBox::DrawnKnown() const
+{
+    return drawnBands_.size() == BandCount(persistent_.height()) && persistent_.devicePixelRatio() == 1
+        && persistent_.width() == width();
+}
+
+// Beyond what was drawn since the last clear the picture is the clear's
+// colour: filling the window with it and copying only what was drawn spares
+// reading most of the 8 MB a copy of the whole picture reads.
+void PictureBox::PaintFromDrawn(QPainter& painter, const QRegion& region) const
+{
+    // The bands and thin pieces, those one above the other with the same
+    // left and right joined (a band's neighbours, a separator's pair).
+    std::vector<QRect> drawn;
+    drawn.reserve(drawnBands_.size() + drawnThin_.size());
+    for (size_t band = 0; band < drawnBands_.size(); ++band) {
+        const auto [left, right] = drawnBands_[band];
+        if (left < right)
+            drawn.emplace_back(left, int(band) * DrawnBandRows, right - left, DrawnBandRows);
+    }
+    drawn.insert(drawn.end(), drawnThin_.begin(), drawnThin_.end());
+    std::sort(drawn.begin(), drawn.end(), [](const QRect& a, const QRect& b) {
+        return std::tuple(a.left(), a.right(), a.top()) < std::tuple(b.left(), b.right(), b.top());
+    });
+    std::vector<QRect> joined;
+    for (const QRect& r : drawn) {
+        if (!joined.empty() && joined.back().left() == r.left() && joined.back().right() == r.right()
+            && r.top() <= joined.back().bottom() + 1)
+            joined.back().setBottom(std::max(joined.back().bottom(), r.bottom()));
+        else
+            joined.push_back(r);
+    }
+    const QColor back = ToQColor(clearedColor_);
+    for (const QRect& area : region) {
+        painter.fillRect(area, back);
+        for (const QRect& r : joined) {
+            const QRect part = r & area;
+            if (!part.isEmpty())
+                painter.drawImage(part.topLeft(), persistent_, part);
+        }
+    }
 }
 
 void PictureBox::resizeEvent(QResizeEvent*)

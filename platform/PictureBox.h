@@ -196,6 +196,8 @@ private:
     void RecordDrawn(const QRect& logicalRect);
     void RefillDrawn(QImage& image, uint pixel);
     static size_t BandCount(int imageHeight);
+    bool DrawnKnown() const;
+    void PaintFromDrawn(QPainter& painter, const QRegion& region) const;
     std::vector<std::pair<int, int>> drawnBands_;
     std::vector<QRect> drawnThin_;
     KXGRID::Color clearedColor_ = 0;
