@@ -48,7 +48,7 @@ targets=(bench_list bench_rowfile bench_rowfile_load bench_rowfile_first_load be
 if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^bench_big_rowfile:'; then
   targets+=(bench_big_rowfile)
 fi
-cmake --build "$build" -j 4 --target "${targets[@]}"
+cmake --build "$build" -j 4 --target "${targets[@]}" >&2
 
 rowfile=$("$build/bench/bench_make_rowfile" 1000000)
 
