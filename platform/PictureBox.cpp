@@ -65,33 +65,47 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 // it has printed, so that a redraw mostly blits cached glyphs.
 struct PictureBox::Face {
     // Most rows of a long list are printed once, as a page is passed: a
-    // text printed for the first time is drawn from its layout, and only a
-    // text printed again is prepared as a static text (a third of the work
-    // of a new text) and lets the layout go. A prepared static text keeps
-    // Qt's own text items, where a glyph run is made into one on every draw.
+    // text printed for the first time is drawn from its layout; printed
+    // again, it takes its glyph runs out of the layout (a third of the work
+    // of a new text) and lets the layout go; printed a third time, it is
+    // prepared as a static text, which keeps Qt's own text items, where a
+    // glyph run is made into one on every draw. Preparing shapes the text
+    // once more, which only a text that keeps coming back repays.
     struct Shaped {
         std::unique_ptr<QTextLayout> layout; // until printed again
-        bool drawn = false;
-        QStaticText text;
+        int prints = 0;
+        QList<QGlyphRun> runs; // from the second print to the third
+        QString source;
+        QStaticText text; // from the third print on
+        bool prepared = false;
         bool ink = false;     // any glyph shows: a text of blanks draws nothing
         qreal lineAscent = 0; // the glyphs' baseline below their origin
         qreal advance = 0;    // how far the print position moves
 
-        // plain: the face's font without the underline, which the face draws.
-        void Prepare(const QFont& plain)
+        void TakeRuns()
         {
-            const QList<QGlyphRun> runs = layout->glyphRuns();
-            for (const QGlyphRun& run : runs) {
+            runs = layout->glyphRuns();
+            source = layout->text();
+            layout.reset();
+            for (QGlyphRun& run : runs) {
+                run.setUnderline(false);
                 // The font's boxes of the glyphs' pixels: blanks have none.
                 const QRawFont raw = run.rawFont();
                 for (const quint32 glyph : run.glyphIndexes())
                     ink = ink || !raw.boundingRect(glyph).isEmpty();
             }
-            text.setText(layout->text());
-            layout.reset();
+        }
+
+        // plain: the face's font without the underline, which the face draws.
+        void Prepare(const QFont& plain)
+        {
+            text.setText(source);
             text.setTextFormat(Qt::PlainText);
             text.setPerformanceHint(QStaticText::AggressiveCaching);
             text.prepare(QTransform(), plain);
+            prepared = true;
+            runs.clear();
+            source.clear();
         }
     };
     using ShapedPtr = std::shared_ptr<Shaped>;
@@ -171,7 +185,7 @@ struct PictureBox::Face {
         s->advance = line.horizontalAdvance();
         // A layout draws its font's underline; the face draws its own.
         if (font.underline())
-            s->Prepare(plain);
+            s->TakeRuns();
         return *shaped.insert(piece, std::move(s));
     }
 
@@ -330,14 +344,21 @@ void PictureBox::Print(std::string_view text)
             continue;
         }
         Face::Shaped& piece = *segment.piece;
-        if (piece.layout && !piece.drawn) {
-            piece.layout->draw(&painter, QPointF(x, baseline - piece.lineAscent));
-            piece.drawn = true;
-        } else if (piece.layout) {
-            piece.Prepare(face.plain);
+        const QPointF origin(x, baseline - piece.lineAscent);
+        piece.prints = std::min(piece.prints + 1, 3);
+        if (piece.layout && piece.prints == 1) {
+            piece.layout->draw(&painter, origin);
+        } else {
+            if (piece.layout)
+                piece.TakeRuns();
+            else if (!piece.prepared && piece.prints == 3)
+                piece.Prepare(face.plain);
+            if (piece.ink && piece.prepared)
+                painter.drawStaticText(origin, piece.text);
+            else if (piece.ink)
+                for (const QGlyphRun& run : piece.runs)
+                    painter.drawGlyphRun(origin, run);
         }
-        if (!piece.layout && piece.ink)
-            painter.drawStaticText(QPointF(x, baseline - piece.lineAscent), piece.text);
         if (underline_)
             face.Underline(painter, x, piece.advance, baseline, color);
         x += piece.advance;
@@ -451,9 +472,13 @@ void PictureBox::RefillDrawn(QImage& image, uint pixel)
     // gets, whatever the compiler made of a loop here.
     if (clearRow_.size() != size_t(image.width()) || (!clearRow_.empty() && clearRow_.front() != pixel))
         clearRow_.assign(size_t(image.width()), pixel);
+    // The image's rows found once: each scanLine call checks the image for
+    // sharing, a twentieth of a redraw when asked for every row.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     const auto refill = [&](int top, int bottom, int left, int right) {
         for (int y = top; y < bottom; ++y)
-            std::memcpy(reinterpret_cast<uint*>(image.scanLine(y)) + left, clearRow_.data(),
+            std::memcpy(reinterpret_cast<uint*>(bits + y * stride) + left, clearRow_.data(),
                         size_t(right - left) * sizeof(uint));
     };
     for (size_t band = 0; band < drawnBands_.size(); ++band) {
@@ -572,7 +597,9 @@ void PictureBox::SetPainterColor(const QColor& color)
 {
     if (color == painterColor_)
         return;
-    painter_.setPen(color);
+    // A kept pen: setPen with a colour allocates a new pen on every call.
+    painterPen_.setColor(color);
+    painter_.setPen(painterPen_);
     painterColor_ = color;
 }
 

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QRegion>
 #include <QWidget>
 
@@ -179,6 +180,7 @@ private:
     // After the images: it is ended before they go.
     mutable QPainter painter_;
     QColor painterColor_;
+    QPen painterPen_;
     mutable const Face* painterFace_ = nullptr; // whose font the painter holds
     QSize painterSize_; // the widget size the painter's image was fitted to
     QRect clip_;        // logical pixels; null: none
