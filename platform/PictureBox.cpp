@@ -30,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,33 +66,47 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 // it has printed, so that a redraw mostly blits cached glyphs.
 struct PictureBox::Face {
     // Most rows of a long list are printed once, as a page is passed: a
-    // text printed for the first time is drawn from its layout, and only a
-    // text printed again is prepared as a static text (a third of the work
-    // of a new text) and lets the layout go. A prepared static text keeps
-    // Qt's own text items, where a glyph run is made into one on every draw.
+    // text printed for the first time is drawn from its layout; printed
+    // again, it takes its glyph runs out of the layout (a third of the work
+    // of a new text) and lets the layout go; printed a third time, it is
+    // prepared as a static text, which keeps Qt's own text items, where a
+    // glyph run is made into one on every draw. Preparing shapes the text
+    // once more, which only a text that keeps coming back repays.
     struct Shaped {
         std::unique_ptr<QTextLayout> layout; // until printed again
-        bool drawn = false;
-        QStaticText text;
+        int prints = 0;
+        QList<QGlyphRun> runs; // from the second print to the third
+        QString source;
+        QStaticText text; // from the third print on
+        bool prepared = false;
         bool ink = false;     // any glyph shows: a text of blanks draws nothing
         qreal lineAscent = 0; // the glyphs' baseline below their origin
         qreal advance = 0;    // how far the print position moves
 
-        // plain: the face's font without the underline, which the face draws.
-        void Prepare(const QFont& plain)
+        void TakeRuns()
         {
-            const QList<QGlyphRun> runs = layout->glyphRuns();
-            for (const QGlyphRun& run : runs) {
+            runs = layout->glyphRuns();
+            source = layout->text();
+            layout.reset();
+            for (QGlyphRun& run : runs) {
+                run.setUnderline(false);
                 // The font's boxes of the glyphs' pixels: blanks have none.
                 const QRawFont raw = run.rawFont();
                 for (const quint32 glyph : run.glyphIndexes())
                     ink = ink || !raw.boundingRect(glyph).isEmpty();
             }
-            text.setText(layout->text());
-            layout.reset();
+        }
+
+        // plain: the face's font without the underline, which the face draws.
+        void Prepare(const QFont& plain)
+        {
+            text.setText(source);
             text.setTextFormat(Qt::PlainText);
             text.setPerformanceHint(QStaticText::AggressiveCaching);
             text.prepare(QTransform(), plain);
+            prepared = true;
+            runs.clear();
+            source.clear();
         }
     };
     using ShapedPtr = std::shared_ptr<Shaped>;
@@ -171,7 +186,7 @@ struct PictureBox::Face {
         s->advance = line.horizontalAdvance();
         // A layout draws its font's underline; the face draws its own.
         if (font.underline())
-            s->Prepare(plain);
+            s->TakeRuns();
         return *shaped.insert(piece, std::move(s));
     }
 
@@ -330,14 +345,21 @@ void PictureBox::Print(std::string_view text)
             continue;
         }
         Face::Shaped& piece = *segment.piece;
-        if (piece.layout && !piece.drawn) {
-            piece.layout->draw(&painter, QPointF(x, baseline - piece.lineAscent));
-            piece.drawn = true;
-        } else if (piece.layout) {
-            piece.Prepare(face.plain);
+        const QPointF origin(x, baseline - piece.lineAscent);
+        piece.prints = std::min(piece.prints + 1, 3);
+        if (piece.layout && piece.prints == 1) {
+            piece.layout->draw(&painter, origin);
+        } else {
+            if (piece.layout)
+                piece.TakeRuns();
+            else if (!piece.prepared && piece.prints == 3)
+                piece.Prepare(face.plain);
+            if (piece.ink && piece.prepared)
+                painter.drawStaticText(origin, piece.text);
+            else if (piece.ink)
+                for (const QGlyphRun& run : piece.runs)
+                    painter.drawGlyphRun(origin, run);
         }
-        if (!piece.layout && piece.ink)
-            painter.drawStaticText(QPointF(x, baseline - piece.lineAscent), piece.text);
         if (underline_)
             face.Underline(painter, x, piece.advance, baseline, color);
         x += piece.advance;
@@ -451,9 +473,13 @@ void PictureBox::RefillDrawn(QImage& image, uint pixel)
     // gets, whatever the compiler made of a loop here.
     if (clearRow_.size() != size_t(image.width()) || (!clearRow_.empty() && clearRow_.front() != pixel))
         clearRow_.assign(size_t(image.width()), pixel);
+    // The image's rows found once: each scanLine call checks the image for
+    // sharing, a twentieth of a redraw when asked for every row.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     const auto refill = [&](int top, int bottom, int left, int right) {
         for (int y = top; y < bottom; ++y)
-            std::memcpy(reinterpret_cast<uint*>(image.scanLine(y)) + left, clearRow_.data(),
+            std::memcpy(reinterpret_cast<uint*>(bits + y * stride) + left, clearRow_.data(),
                         size_t(right - left) * sizeof(uint));
     };
     for (size_t band = 0; band < drawnBands_.size(); ++band) {
@@ -572,7 +598,9 @@ void PictureBox::SetPainterColor(const QColor& color)
 {
     if (color == painterColor_)
         return;
-    painter_.setPen(color);
+    // A kept pen: setPen with a colour allocates a new pen on every call.
+    painterPen_.setColor(color);
+    painter_.setPen(painterPen_);
     painterColor_ = color;
 }
 
@@ -676,9 +704,56 @@ void PictureBox::paintEvent(QPaintEvent* event)
         const QImage& image = ShownImage();
         const qreal ratio = image.devicePixelRatio();
         QPainter painter(this);
+        if (autoRedraw_ && DrawnKnown()) {
+            PaintFromDrawn(painter, event->region());
+            return;
+        }
         for (const QRect& r : event->region())
             painter.drawImage(r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     } catch (const std::exception&) {
+    }
+}
+
+bool PictureBox::DrawnKnown() const
+{
+    return drawnBands_.size() == BandCount(persistent_.height()) && persistent_.devicePixelRatio() == 1
+        && persistent_.width() == width();
+}
+
+// Beyond what was drawn since the last clear the picture is the clear's
+// colour: filling the window with it and copying only what was drawn spares
+// reading most of the 8 MB a copy of the whole picture reads.
+void PictureBox::PaintFromDrawn(QPainter& painter, const QRegion& region) const
+{
+    // The bands and thin pieces, those one above the other with the same
+    // left and right joined (a band's neighbours, a separator's pair).
+    std::vector<QRect> drawn;
+    drawn.reserve(drawnBands_.size() + drawnThin_.size());
+    for (size_t band = 0; band < drawnBands_.size(); ++band) {
+        const auto [left, right] = drawnBands_[band];
+        if (left < right)
+            drawn.emplace_back(left, int(band) * DrawnBandRows, right - left, DrawnBandRows);
+    }
+    drawn.insert(drawn.end(), drawnThin_.begin(), drawnThin_.end());
+    std::sort(drawn.begin(), drawn.end(), [](const QRect& a, const QRect& b) {
+        return std::tuple(a.left(), a.right(), a.top()) < std::tuple(b.left(), b.right(), b.top());
+    });
+    std::vector<QRect> joined;
+    for (const QRect& r : drawn) {
+        if (!joined.empty() && joined.back().left() == r.left() && joined.back().right() == r.right()
+            && r.top() <= joined.back().bottom() + 1)
+            joined.back().setBottom(std::max(joined.back().bottom(), r.bottom()));
+        else
+            joined.push_back(r);
+    }
+    const QColor back = ToQColor(clearedColor_);
+    for (const QRect& area : region) {
+        painter.fillRect(area, back);
+        for (const QRect& r : joined) {
+            const QRect part = r & area;
+            if (!part.isEmpty())
+                painter.drawImage(part.topLeft(), persistent_, part);
+        }
     }
 }
 

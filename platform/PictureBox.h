@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QRegion>
 #include <QWidget>
 
@@ -179,6 +180,7 @@ private:
     // After the images: it is ended before they go.
     mutable QPainter painter_;
     QColor painterColor_;
+    QPen painterPen_;
     mutable const Face* painterFace_ = nullptr; // whose font the painter holds
     QSize painterSize_; // the widget size the painter's image was fitted to
     QRect clip_;        // logical pixels; null: none
@@ -196,6 +198,8 @@ private:
     void RecordDrawn(const QRect& logicalRect);
     void RefillDrawn(QImage& image, uint pixel);
     static size_t BandCount(int imageHeight);
+    bool DrawnKnown() const;
+    void PaintFromDrawn(QPainter& painter, const QRegion& region) const;
     std::vector<std::pair<int, int>> drawnBands_;
     std::vector<QRect> drawnThin_;
     KXGRID::Color clearedColor_ = 0;

@@ -104,8 +104,9 @@ TEST_F(PictureBoxTest, ClsFillsWithBackColorAndHomesThePrintPosition)
     EXPECT_EQ(box.CurrentY(), 0);
 }
 
-// A clear in the colour of the last one refills only what was drawn since:
-// whatever was drawn, wherever, none of it may survive the clear.
+// A clear in the colour of the last one refills only what was drawn since,
+// and a paint copies only that: whatever was drawn, wherever, none of it may
+// survive the clear or be missing from the window.
 TEST_F(PictureBoxTest, ClsInTheSameColourLeavesNothingOfWhatWasDrawn)
 {
     const auto printAt = [this](float x, float y, const char* text) {
@@ -143,9 +144,13 @@ TEST_F(PictureBoxTest, ClsInTheSameColourLeavesNothingOfWhatWasDrawn)
     };
     QImage blank(box.PersistentImage().size(), QImage::Format_RGB32);
     blank.fill(Qt::white);
+    const auto shown = [this] { return box.grab().toImage().convertToFormat(QImage::Format_RGB32); };
     for (const auto& d : drawings) {
         d.draw();
         ASSERT_FALSE(box.PersistentImage() == blank) << d.what << ": something was drawn";
+        // The window fills with the clear's colour and copies only what
+        // was drawn: it must still show every drawn pixel.
+        EXPECT_TRUE(shown() == box.PersistentImage().convertToFormat(QImage::Format_RGB32)) << d.what;
         box.Cls();
         EXPECT_TRUE(box.PersistentImage() == blank) << d.what;
     }

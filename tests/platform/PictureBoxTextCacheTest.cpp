@@ -78,8 +78,9 @@ TEST_F(PictureBoxTextCacheTest, EveryPrintDrawsWhatQtDrawsForTheText)
             box.FontItalic(c.italic);
             box.FontUnderline(c.underline);
             const QImage expected = Reference(text, 3.5, 5);
-            // The first print shapes the text, the second draws the kept glyphs.
-            for (const char* round : {"first print", "second print"}) {
+            // The first print shapes the text, the second draws the kept
+            // glyphs, the third and later a static text prepared from them.
+            for (const char* round : {"first print", "second print", "third print", "fourth print"}) {
                 box.Cls();
                 box.ForeColor(0);
                 box.CurrentX(3.5f);
