@@ -6,6 +6,9 @@
 # libcolorlist-dev: the component's static libraries, headers and CMake
 #   package. The libraries are static, so the program needs none of it and
 #   a user who only runs the workbench does not get headers.
+# colorlist-designer-plugin: the list widget in Qt Designer's widget box, a
+#   shared module of its own whose Depends come from what it links (built
+#   where Qt's Designer files are installed).
 #
 # Included before Install.cmake: everything installed without a component
 # of its own belongs to the development package.
@@ -21,6 +24,11 @@ endif()
 
 set(COLORLIST_PACKAGE_DOC_WORKBENCH ${CMAKE_INSTALL_DATADIR}/doc/colorlist-workbench)
 set(COLORLIST_PACKAGE_DOC_DEV ${CMAKE_INSTALL_DATADIR}/doc/libcolorlist-dev)
+set(COLORLIST_PACKAGE_DOC_DESIGNER ${CMAKE_INSTALL_DATADIR}/doc/colorlist-designer-plugin)
+set(COLORLIST_PACKAGE_COMPONENTS workbench dev)
+if(TARGET colorlist_designer)
+  list(APPEND COLORLIST_PACKAGE_COMPONENTS designer)
+endif()
 
 # Debian wants the changelog and the manual page compressed with gzip -9n:
 # without the name and time stamp the package builds the same every time.
@@ -41,9 +49,15 @@ if(COLORLIST_GZIP)
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT workbench)
   install(FILES ${COLORLIST_PACKAGING_OUT}/changelog.gz DESTINATION ${COLORLIST_PACKAGE_DOC_WORKBENCH} COMPONENT workbench)
   install(FILES ${COLORLIST_PACKAGING_OUT}/changelog.gz DESTINATION ${COLORLIST_PACKAGE_DOC_DEV} COMPONENT dev)
+  if(TARGET colorlist_designer)
+    install(FILES ${COLORLIST_PACKAGING_OUT}/changelog.gz DESTINATION ${COLORLIST_PACKAGE_DOC_DESIGNER} COMPONENT designer)
+  endif()
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${COLORLIST_PACKAGE_DOC_WORKBENCH} COMPONENT workbench)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${COLORLIST_PACKAGE_DOC_DEV} COMPONENT dev)
+if(TARGET colorlist_designer)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${COLORLIST_PACKAGE_DOC_DESIGNER} COMPONENT designer)
+endif()
 # The software centre finds the program by its AppStream metadata; the file
 # is named after its id, read from the file itself so that the two cannot
 # drift apart.
@@ -65,7 +79,7 @@ set(CPACK_PACKAGE_CONTACT "The ColorList developers <colorlist@example.org>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_COMPONENTS_ALL workbench dev)
+set(CPACK_COMPONENTS_ALL ${COLORLIST_PACKAGE_COMPONENTS})
 set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -98,5 +112,13 @@ ColorList shows an array of texts as a coloured, multi-column list on a Qt
 widget, each text cut into column values at a separator, styled from one
 table of styles. This package holds its static libraries, C++ headers and
 CMake package: find_package(ColorList) and link ColorList::ColorList.")
+
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME colorlist-designer-plugin)
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_RECOMMENDS "libcolorlist-dev, qt6-tools-dev-tools")
+set(CPACK_DEBIAN_DESIGNER_DESCRIPTION "Qt Designer plugin for the ColorList list widget
+Shows colorlist::ColorListWidget in Qt Designer's widget box, with its
+properties (current style, separator, wheel switches) editable in forms.
+Programs that use such a form build against libcolorlist-dev.")
 
 include(CPack)

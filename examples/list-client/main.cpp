@@ -1,7 +1,7 @@
 // A small program that shows a list with the ColorList widget: one style of
 // three columns, a few rows, and the clicked row in a label.
 //
-// Run with --smoke to click the fourth row with a real mouse release and
+// Run with --smoke to click the fourth row with a real mouse press and release and
 // exit with 0 when clicked(row, column) named it (used by the project's
 // checks).
 #include <colorlist/ColorListWidget.h>
@@ -34,12 +34,16 @@ void BuildStyle(colorlist::ColorList& list)
     list.AddItemStyle(2, false, 0x000080, false, false, true, "", " days", 200);
 }
 
-// A left-button release in the middle of a row, as the mouse makes it.
-void ReleaseOnRow(colorlist::ColorListWidget& view, int row)
+// A left-button press and release in the middle of a row, as the mouse
+// makes a click: the list clicks only when both land on the same row.
+void ClickRow(colorlist::ColorListWidget& view, int row)
 {
     const int height = int(view.list().ShownItemHeight());
     const QPointF at(20, (row - view.list().TopItem()) * height + height / 2);
     QWidget& surface = view.surface();
+    QMouseEvent press(QEvent::MouseButtonPress, at, surface.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&surface, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, surface.mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&surface, &release);
@@ -78,7 +82,7 @@ int main(int argc, char** argv)
         return app.exec();
 
     QTimer::singleShot(0, [&] {
-        ReleaseOnRow(*view, 3);
+        ClickRow(*view, 3);
         app.exit(clickedRow == 3 ? 0 : 1);
     });
     return app.exec();
