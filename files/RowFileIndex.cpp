@@ -25,7 +25,7 @@ constexpr uint64_t EntryGap = 1024;
 // Far more than a row can be shown or edited with; a file whose item runs
 // past it (a hole of zeros, a binary file) is refused rather than read
 // into memory whole.
-constexpr size_t DefaultLongestItem = size_t{1} << 30;
+constexpr size_t DefaultLongestItem = size_t{256} << 20;
 constexpr size_t DefaultWindow = size_t{8} << 10;
 
 unsigned ThreadsFor(const IndexOptions& options)
