@@ -19,6 +19,9 @@ constexpr size_t DefaultBlock = size_t{8} << 20;
 // block could have been read; the next ones double up to the default.
 constexpr size_t FirstBlock = size_t{128} << 10;
 constexpr size_t ChunksPerThread = 4;
+// Each chunk costs the index a segment and an entry: never so small that
+// they would count.
+constexpr size_t SmallestChunk = size_t{64} << 10;
 constexpr unsigned MostThreads = 8;
 // One offset kept for every 64th item, but never two closer than this: 8
 // bytes an entry, so the index stays below 1 % of the file however short
@@ -255,7 +258,7 @@ void Index::IndexAll()
         } else {
             const size_t chunkBytes = options_.chunkBytes
                                           ? options_.chunkBytes
-                                          : piece.size() / (workers.Count() * ChunksPerThread) + 1;
+                                          : std::max(piece.size() / (workers.Count() * ChunksPerThread) + 1, SmallestChunk);
             for (size_t begin = 0; begin < cut;) {
                 size_t end = cut;
                 if (cut - begin > chunkBytes)
