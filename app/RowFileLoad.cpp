@@ -65,7 +65,7 @@ RowFileLoad::RowFileLoad(QWidget* window, QWidget* over, RegularFile file, Event
     indicator_->setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(indicator_);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* label = new QLabel(QStringLiteral("Чтение строк из файла"), indicator_);
+    auto* label = new QLabel(QStringLiteral("Чтение файла"), indicator_);
     progress_ = new QProgressBar(indicator_);
     progress_->setRange(0, 1000);
     progress_->setFormat(QStringLiteral("%p %"));
