@@ -20,6 +20,8 @@ namespace {
 // Often enough that the scroll range follows the indexing smoothly, seldom
 // enough to cost the window nothing.
 constexpr int PollMs = 50;
+// Until the first rows are found: the first page must not wait a whole poll.
+constexpr int FirstPollMs = 2;
 // A file indexed within this shows no indicator that would only flash.
 constexpr int IndicatorAfterMs = 300;
 constexpr int IndicatorHeight = 28;
@@ -78,7 +80,7 @@ RowFileLoad::RowFileLoad(QWidget* window, QWidget* over, RegularFile file, Event
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
-    poll_.start(PollMs);
+    poll_.start(FirstPollMs);
     showIndicator_.setSingleShot(true);
     connect(&showIndicator_, &QTimer::timeout, this, [this] {
         if (index_->Status() != RowFile::Index::State::Indexing)
@@ -133,6 +135,8 @@ void RowFileLoad::Poll()
         PlaceIndicator();
     const size_t count = index_->Count();
     const uint64_t version = index_->Version();
+    if (count > 0 && poll_.interval() != PollMs)
+        poll_.setInterval(PollMs);
     if (count != toldCount_ || version != toldVersion_) {
         toldCount_ = count;
         toldVersion_ = version;
