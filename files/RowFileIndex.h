@@ -20,6 +20,8 @@
 
 namespace colorlist::RowFile {
 
+class Workers;
+
 /// @brief The file is no longer what was indexed: it shrank, grew or was
 /// written while its rows were shown.
 class FileChanged : public std::runtime_error {
@@ -123,6 +125,9 @@ private:
     size_t ReadBlock(uint64_t at, std::vector<char>& buffer, size_t want) const;
     void CheckUnchanged() const;
     void WalkChunk(std::string_view piece, Chunk& chunk, bool surveying) const;
+    size_t WalkQuoted(std::string_view text, bool atEnd, Chunk& chunk) const;
+    void SurveyWalked(Workers& workers, std::string_view piece, Chunk& chunk, bool surveying,
+                      const std::function<void()>& lead) const;
     void DecideKind();
     void AppendEntries(const std::vector<Entry>& entries);
     void Publish(uint64_t pieceStart, std::vector<Chunk>& chunks, uint64_t indexedTo);
