@@ -147,11 +147,6 @@ void Form1::ShowRowArray()
 // can bring it back.
 void Form1::LoadIndexedRows(const QString& name, colorlist::RegularFile file)
 {
-    if (RowFile_ && RowFile_->Index().Status() != RowFile::Index::State::Done)
-        RowFile_.reset(); // a file still indexed gives way; what it replaced stays
-    else if (RowFile_)
-        ShownBefore_ = std::move(RowFile_);
-
     colorlist::RowFileLoad::Events events;
     events.grew = [this] {
         // The page is redrawn while it is not yet full; after that only the
@@ -183,8 +178,15 @@ void Form1::LoadIndexedRows(const QString& name, colorlist::RegularFile file)
             ShowMessage(QMessageBox::Warning, QStringLiteral("Строки из файла %1 не загружены: %2.")
                                                   .arg(QuotedFileName(name), ReadFailureText(failure)));
     };
+    // Made before anything shown is let go: should it throw, the list and
+    // its rows stay as they were.
+    auto load = std::make_unique<colorlist::RowFileLoad>(this, Picture1, std::move(file), std::move(events));
+    if (RowFile_ && RowFile_->Index().Status() != RowFile::Index::State::Done)
+        RowFile_.reset(); // a file still indexed gives way; what it replaced stays
+    else if (RowFile_)
+        ShownBefore_ = std::move(RowFile_);
     IndexedPageRows_ = 0;
-    RowFile_ = std::make_unique<colorlist::RowFileLoad>(this, Picture1, std::move(file), std::move(events));
+    RowFile_ = std::move(load);
     MyList.SetRows(RowFile_->Rows());
     ShowReplacedRows(true);
 }

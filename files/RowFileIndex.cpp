@@ -369,6 +369,7 @@ void Index::ReadRow(size_t index, std::string& row) const
     {
         const std::lock_guard<std::mutex> hold(lock_);
         if (segments_.empty()) return; // the one empty row of a file without items
+        if (index >= count_.load(std::memory_order_acquire)) throw std::out_of_range("no such row in the row file");
         const auto after = std::upper_bound(segments_.begin(), segments_.end(), uint64_t(index),
                                             [](uint64_t i, const Segment& s) { return i < s.firstItem; });
         const Segment& segment = *(after - 1);
