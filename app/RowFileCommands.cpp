@@ -148,15 +148,17 @@ void Form1::ShowRowArray()
 void Form1::LoadIndexedRows(const QString& name, colorlist::RegularFile file)
 {
     colorlist::RowFileLoad::Events events;
-    events.grew = [this] {
-        // The page is redrawn while it is not yet full; after that only the
-        // scroll range follows the rows found.
-        const int64_t shown = int64_t(MyList.TopItem()) + MyList.VisibleItemCount();
-        if (shown < int64_t(IndexedPageRows_) + 1 || !MyList.VisibleItemCount())
+    events.grew = [this](bool reread) {
+        // The page is drawn again while rows come onto it that were not there
+        // when it was drawn, or when every row reads anew; after that only
+        // the scroll range follows the rows found.
+        const int64_t wanted = int64_t(MyList.TopItem()) + MyList.VisibleItemCount();
+        if (reread || int64_t(IndexedPageRows_) < wanted || MyList.VisibleItemCount() == 0) {
+            IndexedPageRows_ = size_t(std::max(MyList.ItemCount(), 0));
             MyList.Refresh();
-        else
+        } else {
             SetScrollMaxFor(Combo1->currentIndex());
-        IndexedPageRows_ = size_t(std::max(MyList.ItemCount(), 0));
+        }
     };
     events.done = [this, name] {
         ShownBefore_.reset();

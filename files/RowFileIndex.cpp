@@ -65,7 +65,14 @@ Index::~Index()
 
 void Index::Start()
 {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        try {
+            if (options_.prepareThread) options_.prepareThread();
+        } catch (...) {
+            // Only a help: the thread indexes just as well without.
+        }
+        Run();
+    });
 }
 
 void Index::Cancel() { cancel_.store(true, std::memory_order_release); }

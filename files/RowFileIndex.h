@@ -38,7 +38,8 @@ struct IndexOptions {
     unsigned threads = 0;    ///< ...shared among this many threads
     size_t longestItem = 0;  ///< an item longer than this fails the index (std::length_error)
     size_t firstWindow = 0;  ///< bytes read first for one row (grown as needed)
-    /// @brief Run first on each helper thread, when given (see RowFile::Workers).
+    /// @brief Run first on each thread of the index (Start's own and the
+    /// helpers, see RowFile::Workers), when given.
     std::function<void()> prepareThread;
 };
 
