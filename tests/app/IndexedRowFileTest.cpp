@@ -195,6 +195,27 @@ TEST_F(IndexedRowFile, AFileThatShrinksWhileShownIsToldAndTheRowsBeforeComeBack)
     EXPECT_TRUE(showsSampleRows());
 }
 
+TEST_F(IndexedRowFile, AFileWrittenInPlaceWhileShownIsToldEvenWithNothingNewRead)
+{
+    const std::string bytes = BigRowFile();
+    std::vector<std::string> parsed;
+    RowFile::Parse(bytes, parsed);
+    const QString name = write(dir, "written.txt", bytes);
+    load(name);
+    ASSERT_TRUE(waitFor([&] { return settled(parsed.size()); }));
+    QThread::msleep(20); // a time stamp of its own for the write
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(bytes.size() / 2)));
+        f.write("XXXX", 4);
+    }
+    // Only the rows on the page are shown, all read before the write.
+    ASSERT_TRUE(waitFor([&] { return !messages.empty(); }));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("изменился на диске"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(showsSampleRows());
+}
+
 TEST_F(IndexedRowFile, AHoleToTheLargestSizeIsRefusedAndLeavesListRowsAndStyles)
 {
     // Only a memory file system takes a file of 2^63 - 1 bytes.
