@@ -7,6 +7,7 @@
 #include "ButtonPictures.h"
 #include "ElidingComboBox.h"
 #include "OpenDlg.h"
+#include "RowFileLoad.h"
 #include "RowToolTip.h"
 #include "colorlist/widget/ListAccessibility.h"
 #include "colorlist/platform/PagePrinter.h"
@@ -330,11 +331,11 @@ void Form1::Combo1_Click()
 
 void Form1::MyList_MouseMove(int32_t ListIndex)
 {
-    if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
+    if (ListIndex < 0 || ListIndex >= MyList.ItemCount())
         return;
     std::string tip;
     try {
-        tip = ToolTipOfRow(Rows[size_t(ListIndex)]);
+        tip = ToolTipOfRow(MyList.RowText(ListIndex));
     } catch (const std::exception&) {
         // A hover must never end the program; the row stays as it is.
         tip = "Подсказка к этой строке не показана: не хватило памяти.";
@@ -422,7 +423,7 @@ void Form1::Form_Unload()
     HooksOn_ = false;
 }
 
-int32_t Form1::UpperBound() const { return int32_t(Rows.size()) - 1; }
+int32_t Form1::UpperBound() const { return MyList.ItemCount() - 1; }
 
 void Form1::SetScrollMaxFor(int32_t StyleIndex)
 {

@@ -27,6 +27,8 @@ namespace colorlist {
 class PictureBox;
 class VScrollBar;
 class PagePrinter;
+class RegularFile;
+class RowFileLoad;
 } // namespace colorlist
 
 class QPrinter;
@@ -138,6 +140,9 @@ private:
     void SaveStyle(const QString& name);
     void LoadStyle(const QString& name);
     void LoadRows(const QString& name);
+    void LoadIndexedRows(const QString& name, colorlist::RegularFile file);
+    void ShowRowArray();
+    void ShowRowsBefore();
     void ReportPrintOutcome(int32_t asked, int32_t printed);
     int64_t PagesWithRowsFrom(int32_t top) const;
     void ConnectPrintPreview();
@@ -147,4 +152,9 @@ private:
     std::unique_ptr<colorlist::PagePrinter> Printer_;
     bool HooksOn_ = false;
     bool StartUpFinished_ = false;
+    // A row file shown while it is indexed, and the one it replaces until
+    // it is whole (Отмена or a failure brings that back).
+    std::unique_ptr<colorlist::RowFileLoad> RowFile_;
+    std::unique_ptr<colorlist::RowFileLoad> ShownBefore_;
+    size_t IndexedPageRows_ = 0;
 };

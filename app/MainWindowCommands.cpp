@@ -122,8 +122,8 @@ void Form1::Command4_Click()
 // Measured on the engine's printer as it is now.
 int64_t Form1::PagesWithRowsFrom(int32_t top) const
 {
-    const int32_t perPage = KXGRID::ItemsPerPage(MyList.CurrentStyle(), Rows);
-    const int64_t remaining = std::max<int64_t>(int64_t(Rows.size()) - top, 1);
+    const int32_t perPage = KXGRID::ItemsPerPage(MyList.CurrentStyle(), MyList.RowsRead());
+    const int64_t remaining = std::max<int64_t>(int64_t(MyList.ItemCount()) - top, 1);
     return perPage > 0 ? (remaining + perPage - 1) / perPage : 1;
 }
 
@@ -235,10 +235,10 @@ void Form1::MyList_KeyPress(int32_t ListIndex) { EditRow(ListIndex); }
 
 void Form1::EditRow(int32_t ListIndex)
 {
-    if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
+    if (ListIndex < 0 || ListIndex >= MyList.ItemCount())
         return;
     try {
-        if (const QString refusal = RowEdit::RefusalFor(Rows[size_t(ListIndex)], MyList.ColsSeparator());
+        if (const QString refusal = RowEdit::RefusalFor(MyList.RowText(ListIndex), MyList.ColsSeparator());
             !refusal.isEmpty()) {
             ShowMessage(QMessageBox::Information, refusal);
             ReturnFocusToList();
@@ -256,7 +256,7 @@ void Form1::EditRow(int32_t ListIndex)
 
 void Form1::EditRowInDialog(int32_t ListIndex)
 {
-    const std::string row = Rows[size_t(ListIndex)];
+    const std::string row = MyList.RowText(ListIndex);
     const std::string separator = MyList.ColsSeparator();
 
     RowEdit dialog(this, EditedRow);
@@ -280,7 +280,7 @@ void Form1::EditRowInDialog(int32_t ListIndex)
     EditedRow.clear();
     dialog.exec();
     if (!EditedRow.empty())
-        Rows[size_t(ListIndex)] = EditedRow;
+        MyList.EditRow(ListIndex, EditedRow);
     ShowReplacedRows(false);
 }
 
@@ -289,7 +289,7 @@ void Form1::EditRowInDialog(int32_t ListIndex)
 QRect Form1::RowRectOnScreen(int32_t ListIndex) const
 {
     const int32_t slot = ListIndex - MyList.TopItem();
-    const int itemHeight = KXGRID::ItemHeight(*Picture1, Rows, MyList.CurrentStyle());
+    const int itemHeight = int(MyList.ShownItemHeight());
     if (slot < 0 || itemHeight <= 0)
         return {};
     const QRect local(0, slot * itemHeight, Picture1->width(), itemHeight);

@@ -2,6 +2,7 @@
 /// The highlighted item: following the pointer and the arrow keys.
 #pragma once
 
+#include "colorlist/engine/RowSource.h"
 #include "colorlist/engine/Surface.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ bool HighlightIsOn(const Surface& surface);
 /// A band shown on another surface is painted back there first, with the
 /// row, style and colours it was drawn with: there is one band for the
 /// whole program.
-int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
+int32_t HighlightAt(Surface& surface, int32_t y, RowsView rows,
                     const std::string& separator, int32_t StyleIndex, int32_t v);
 /// @brief Moves the selected slot by a key: Up and Down one item, PageUp and
 /// PageDown one visible page, Home and End to the first and the last item.
@@ -46,7 +47,7 @@ int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>&
 /// would leave the page (the scroll bar's Change runs before this returns).
 /// Other keys change nothing.
 void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t& SelectedSlot,
-               const std::vector<std::string>& rows, const std::string& separator,
+               RowsView rows, const std::string& separator,
                int32_t StyleIndex);
 
 } // namespace colorlist::KXGRID
