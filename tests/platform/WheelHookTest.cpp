@@ -145,6 +145,51 @@ TEST(WheelHook, FractionsOfANotchFromTouchpadsAndFineWheelsAddUp)
     KXGRID::UnhookScroll(bar.hWnd());
 }
 
+// What is left of a partial notch counts on only for the same window and the
+// same direction: turning the wheel back, or taking it to another list,
+// starts again from nothing.
+TEST(WheelHook, TheLeftoverOfAPartialNotchKeepsToItsDirectionAndItsList)
+{
+    PictureBox left, right;
+    left.resize(100, 100);
+    right.resize(100, 100);
+    platform_test::SurfaceLog leftLog, rightLog;
+    left.SetEvents(&leftLog);
+    right.SetEvents(&rightLog);
+
+    struct Step {
+        PictureBox* over; // the list under the wheel, which takes the hook
+        int delta;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Calls leftKeys, rightKeys;
+    };
+    const std::vector<Case> cases = {
+        {"down, then up twice: the way back starts anew", {{&left, -60}, {&left, 60}, {&left, 60}}, {"down 38 0"}, {}},
+        {"up, then down twice: the way back starts anew", {{&left, 60}, {&left, -60}, {&left, -60}}, {"down 40 0"}, {}},
+        {"a half notch in one list, then one in the other", {{&left, -60}, {&right, -60}}, {}, {}},
+        {"the other list makes its own notch", {{&left, -60}, {&right, -60}, {&right, -60}}, {}, {"down 40 0"}},
+        {"back in the first list, its half is gone", {{&left, -60}, {&right, -60}, {&left, -60}}, {}, {}},
+        {"and two halves there make a notch again",
+         {{&left, -60}, {&right, -60}, {&left, -60}, {&left, -60}}, {"down 40 0"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXGRID::UnhookList(KXGRID::ListWnd); // every case starts with no hook and nothing left
+        leftLog.calls.clear();
+        rightLog.calls.clear();
+        for (const Step& step : c.steps) {
+            KXGRID::HookList(step.over->hWnd());
+            platform_test::SendWheel(step.over, step.delta);
+        }
+        EXPECT_EQ(leftLog.calls, c.leftKeys);
+        EXPECT_EQ(rightLog.calls, c.rightKeys);
+    }
+    KXGRID::UnhookList(KXGRID::ListWnd);
+}
+
 TEST(WheelHook, DestroyingAHookedWidgetReleasesTheHook)
 {
     {
