@@ -58,25 +58,11 @@ screenshot "$window_id" "$work/during.ppm"
 # Whether the indicator covers the bottom of the list, from the window's
 # background beside its label.
 indicator_shown() { # ppm
-  python3 - "$1" <<'PY'
+  PYTHONPATH="$(dirname "$0")" python3 - "$1" <<'PY'
 import sys
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    w, h = int(fields[1]), int(fields[2])
-    return w, h, data[pos + 1:]
+from ppm import read_ppm, pixel_reader
 w, h, pixels = read_ppm(sys.argv[1])
-def px(x, y):
-    i = 3 * (y * w + x)
-    return tuple(pixels[i:i + 3])
+px = pixel_reader(w, pixels)
 # The list's bottom edge lies above the window's bottom by its frame; the
 # indicator's left margin is window background, never a list colour.
 hits = sum(1 for y in range(h - 40, h - 8) if px(4, y) == px(w - 3, 3))
@@ -84,21 +70,9 @@ sys.exit(0 if hits >= 15 else 1)
 PY
 }
 indicator_shown "$work/during.ppm" || fail "no indicator shows 0.45 s after the load: the indexing is not seen running"
-python3 - "$work/start.ppm" "$work/during.ppm" <<'PY' || fail "the first page of the file is not painted while it is indexed"
+PYTHONPATH="$(dirname "$0")" python3 - "$work/start.ppm" "$work/during.ppm" <<'PY' || fail "the first page of the file is not painted while it is indexed"
 import sys
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    w, h = int(fields[1]), int(fields[2])
-    return w, h, data[pos + 1:]
+from ppm import read_ppm
 w, h, a = read_ppm(sys.argv[1])
 _, _, b = read_ppm(sys.argv[2])
 # The first rows of the list: the sample rows at the start, the file's now.

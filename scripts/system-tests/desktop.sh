@@ -37,21 +37,11 @@ python3 -c "import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])" "$inst
   fail "the icon is not well-formed SVG"
 MAGICK_TEMPORARY_PATH=$tmp TMPDIR=$tmp convert -background none -density 192 "$installed_icon" -resize 64x64 -depth 8 "$tmp/icon.ppm" 2>"$tmp/convert.log" ||
   fail "the icon does not render: $(cat "$tmp/convert.log")"
-python3 - "$tmp/icon.ppm" <<'PY' || fail "the icon does not show the list card"
+PYTHONPATH="$(dirname "$0")" python3 - "$tmp/icon.ppm" <<'PY' || fail "the icon does not show the list card"
 import sys
-data = open(sys.argv[1], "rb").read()
-# P6 header: magic, width, height, maxval, one whitespace byte, then pixels.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-w, h, pixels = int(fields[1]), int(fields[2]), data[pos + 1:]
-px = lambda x, y: tuple(pixels[3 * (y * w + x):3 * (y * w + x) + 3])
+from ppm import read_ppm, pixel_reader
+w, h, pixels = read_ppm(sys.argv[1])
+px = pixel_reader(w, pixels)
 top = [px(x, y) for y in range(h // 4) for x in range(w)]
 if not any(g > 150 and r < 80 and b < 80 for r, g, b in top):
     sys.exit("no green band in the upper quarter")

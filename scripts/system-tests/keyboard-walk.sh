@@ -39,19 +39,37 @@ say "tip window ${tip_w}x${tip_h}"
 xdotool mousemove $((wx + ww + 50)) $((wy + wh + 50))
 sleep 0.3
 
+# A busy machine may take a while to open or close a window: wait for it,
+# up to 10 s, rather than a fixed moment.
+window_shows() { # name-pattern
+  local i
+  for i in $(seq 1 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+window_goes() { # name-pattern
+  local i
+  for i in $(seq 1 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # The style dialog, by keyboard alone.
 xdotool key ctrl+n
-sleep 1
-xdotool search --onlyvisible --name '^Новый стиль$' >/dev/null || fail "Ctrl+N opened no style dialog"
+window_shows '^Новый стиль$' || fail "Ctrl+N opened no style dialog"
 xdotool key alt+Cyrillic_ve Down Tab Down
 sleep 0.3
 xdotool key alt+Cyrillic_tse
-sleep 1
-xdotool search --onlyvisible --name 'цвет|Цвет|color|Color' >/dev/null || fail "Alt+Ц opened no colour dialog"
+window_shows 'цвет|Цвет|Select Colo' || fail "Alt+Ц opened no colour dialog"
+sleep 0.3
 xdotool key alt+h ctrl+a
 xdotool type --delay 30 '#c06020'
 xdotool key Return # Enter in the HTML box is the colour dialog's OK
-sleep 0.8
+window_goes 'цвет|Цвет|Select Colo' || fail "Enter did not close the colour dialog: $(xdotool search --onlyvisible --name "цвет|Цвет|Select Colo" getwindowname %@ 2>&1 | tr "\n" ";")"
 style_id=$(xdotool search --onlyvisible --name '^Новый стиль$' | head -n1)
 [ -n "$style_id" ] || fail "the style dialog closed with the colour dialog"
 # A window manager hands the keyboard back to the dialog; here the test does.
@@ -60,24 +78,15 @@ sleep 0.3
 xdotool key space
 sleep 0.3
 xdotool key alt+Cyrillic_a
-sleep 1
-xdotool search --onlyvisible --name '^Новый стиль$' >/dev/null 2>&1 && fail "Alt+А did not commit the style"
+window_goes '^Новый стиль$' || fail "Alt+А did not commit the style"
+sleep 0.5
 screenshot "$window_id" "$work/after.ppm"
 
-python3 - "$work/after.ppm" <<'PY' || fail "the new style is not shown as committed"
+PYTHONPATH="$(dirname "$0")" python3 - "$work/after.ppm" <<'PY' || fail "the new style is not shown as committed"
 import sys
-data = open(sys.argv[1], "rb").read()
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-w, h, pixels = int(fields[1]), int(fields[2]), data[pos + 1:]
-px = lambda x, y: tuple(pixels[3 * (y * w + x):3 * (y * w + x) + 3])
+from ppm import read_ppm, pixel_reader
+w, h, pixels = read_ppm(sys.argv[1])
+px = pixel_reader(w, pixels)
 list_area = [px(x, y) for y in range(40, h - 10) for x in range(5, int(w * 0.8))]
 picked = sum(1 for r, g, b in list_area if abs(r - 192) < 40 and abs(g - 96) < 40 and abs(b - 32) < 40)
 black = sum(1 for p in list_area if p == (0, 0, 0))

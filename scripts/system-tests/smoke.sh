@@ -17,29 +17,13 @@ start_xvfb
 start_workbench
 screenshot "$window_id" "$work/start.ppm"
 
-python3 - "$work/start.ppm" <<'PY' || fail "the list is not drawn as style 0 draws it"
+PYTHONPATH="$(dirname "$0")" python3 - "$work/start.ppm" <<'PY' || fail "the list is not drawn as style 0 draws it"
 import sys
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    assert fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit PPM"
-    w, h = int(fields[1]), int(fields[2])
-    return w, h, data[pos + 1:]
+from ppm import read_ppm, pixel_reader
 
 w, h, pixels = read_ppm(sys.argv[1])
-px = lambda x, y: tuple(pixels[3 * (y * w + x):3 * (y * w + x) + 3])
+px = pixel_reader(w, pixels)
 GREEN, LINE1, LINE2, WHITE = (0, 255, 0), (128, 128, 128), (192, 192, 192), (255, 255, 255)
 
 # Right part of the list, where the rows of style 0 have no text.

@@ -60,28 +60,13 @@ shot() {
 }
 
 check() {
-  python3 - "$work/screen.ppm" <<'PY'
+  PYTHONPATH="$(dirname "$0")" python3 - "$work/screen.ppm" <<'PY'
 import sys
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    assert fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit PPM"
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
+from ppm import read_ppm, pixel_reader
 
 w, h, pixels = read_ppm(sys.argv[1])
-px = lambda x, y: tuple(pixels[3 * (y * w + x):3 * (y * w + x) + 3])
+px = pixel_reader(w, pixels)
 GREEN, LINE1, LINE2, WHITE = (0, 255, 0), (128, 128, 128), (192, 192, 192), (255, 255, 255)
 
 # The band: the first pixel row with a long run of pure green, as wide as
