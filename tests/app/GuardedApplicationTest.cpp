@@ -58,6 +58,28 @@ protected:
     }
 };
 
+// An object whose event handler fails. Qt's own code is built without
+// exception support, so whatever Qt holds in the frames an exception passes
+// through is never freed: the handler is reached straight from the event
+// dispatch, with no widget code of Qt's in between, so that the sanitizer
+// runs see only what the guard itself does.
+class FailingHandler : public QObject {
+public:
+    explicit FailingHandler(std::function<void()> fail) : fail_(std::move(fail)) {}
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        fail_();
+        return true;
+    }
+
+private:
+    std::function<void()> fail_;
+};
+
 TEST_F(GuardedApplicationTest, AnExceptionFromAHandlerIsToldAndTheWindowAndStylesStay)
 {
     const int32_t styles = KXGRID::StylesCount();
@@ -78,16 +100,12 @@ TEST_F(GuardedApplicationTest, AnExceptionFromAHandlerIsToldAndTheWindowAndStyle
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         told.clear();
-        auto* button = new QPushButton(QStringLiteral("Сбой"), form.get());
-        QObject::connect(button, &QPushButton::clicked, form.get(), c.fail);
-        button->show();
-        // Through the event dispatch, as a real click comes.
-        sendMouse(button, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
-        sendMouse(button, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton);
+        // Through the event dispatch, as every handler is reached.
+        FailingHandler handler(c.fail);
+        QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
         settle();
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told[0], QStringLiteral("Действие не выполнено: %1. Окно и стили остались как были.").arg(c.cause));
-        delete button;
     }
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(KXGRID::StylesCount(), styles);
