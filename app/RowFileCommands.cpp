@@ -3,6 +3,7 @@
 // leaves the rows the list shows as they were and tells the user why.
 #include "MainWindow.h"
 
+#include "BackgroundFileWork.h"
 #include "QuotedFileName.h"
 #include "SystemErrorText.h"
 #include "colorlist/files/RowFile.h"
@@ -16,10 +17,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -103,26 +106,58 @@ constexpr int64_t IndexedFrom = int64_t{16} << 20;
 
 } // namespace
 
+// What the worker found: the rows of a file read whole, a file large enough
+// to be shown while it is indexed, or why nothing was read.
+struct RowsRead {
+    QString failure;
+    std::optional<colorlist::RegularFile> toIndex;
+    std::vector<std::string> rows;
+    RowFile::Result result;
+};
+
+// Opened and read off the window thread: a file that is slow or never
+// answers (a FUSE file whose read sleeps) must not freeze the window, and
+// Отмена leaves the rows shown as they were.
 void Form1::LoadRows(const QString& name)
 {
     const auto refuse = [&](const QString& reason) {
         ShowMessage(QMessageBox::Warning,
                     QStringLiteral("Строки из файла %1 не загружены: %2.").arg(QuotedFileName(name), reason));
     };
-    std::vector<std::string> loaded;
-    RowFile::Result result;
-    // A file too large for the memory left, or one whose sizes no container
-    // can take, must not take the workbench, or the rows it shows, with it.
+    std::optional<RowsRead> read;
     try {
-        colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(QFile::encodeName(name).toStdString());
-        if (!file.IsOpen())
-            return refuse(SystemErrorText(file.Error()));
-        if (file.Size() >= IndexedFrom)
-            return LoadIndexedRows(name, std::move(file));
-        result = RowFile::Read(ReadFrom(file), static_cast<uint64_t>(file.Size()), loaded, LoadPieces());
+        read = BackgroundFileWork::Run(
+            this, QStringLiteral("Строки загружаются из файла %1…").arg(QuotedFileName(name)),
+            [localName = QFile::encodeName(name).toStdString()](const std::atomic<bool>&) {
+                RowsRead out;
+                // A file too large for the memory left, or one whose sizes no
+                // container can take, must not take the workbench, or the
+                // rows it shows, with it.
+                try {
+                    colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(localName);
+                    if (!file.IsOpen()) {
+                        out.failure = SystemErrorText(file.Error());
+                    } else if (file.Size() >= IndexedFrom) {
+                        out.toIndex.emplace(std::move(file));
+                    } else {
+                        out.result = RowFile::Read(ReadFrom(file), static_cast<uint64_t>(file.Size()), out.rows,
+                                                   LoadPieces());
+                    }
+                } catch (...) {
+                    out.failure = ReadFailureText(std::current_exception());
+                }
+                return out;
+            });
     } catch (...) {
         return refuse(ReadFailureText(std::current_exception()));
     }
+    if (!read)
+        return; // Отмена: nothing changed
+    if (!read->failure.isEmpty())
+        return refuse(read->failure);
+    if (read->toIndex)
+        return LoadIndexedRows(name, std::move(*read->toIndex));
+    std::vector<std::string>& loaded = read->rows;
     if (loaded.empty())
         loaded.emplace_back(); // row 0 must exist: its height is the list's line height
 
@@ -131,8 +166,8 @@ void Form1::LoadRows(const QString& name)
     Rows = std::move(loaded);
     ShowReplacedRows(true);
 
-    if (result.replacedBytes > 0)
-        ShowMessage(QMessageBox::Information, ReplacedBytesNote(name, result.replacedBytes));
+    if (read->result.replacedBytes > 0)
+        ShowMessage(QMessageBox::Information, ReplacedBytesNote(name, read->result.replacedBytes));
 }
 
 void Form1::ShowRowArray()

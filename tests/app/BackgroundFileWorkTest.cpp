@@ -258,37 +258,50 @@ private:
     QProcess fs_;
 };
 
-TEST_F(BackgroundFileWorkTest, AStyleFileWhoseReadBlocksCanBeCancelledAndTheWindowRepaints)
+// A style file and a row file alike: the load command's read runs off the
+// window thread, so a read that blocks leaves the window painting and
+// Отмена ends the wait with nothing changed.
+TEST_F(BackgroundFileWorkTest, AFileWhoseReadBlocksCanBeCancelledAndTheWindowRepaints)
 {
-    SlowFuseMount mount(QStringLiteral("slow.CTS"));
-    if (mount.skipReason)
-        GTEST_SKIP() << mount.skipReason;
+    const struct {
+        const char* file;
+        const char* label;
+    } cases[] = {
+        {"slow.CTS", "Стиль загружается из файла «%1»…"},
+        {"slow.txt", "Строки загружаются из файла «%1»…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SlowFuseMount mount(QString::fromUtf8(c.file));
+        if (mount.skipReason)
+            GTEST_SKIP() << mount.skipReason;
 
-    const QString name = mount.filePath(QStringLiteral("slow.CTS"));
-    form->AskFileName = [name](int16_t) { return name; };
-    std::vector<QString> texts;
-    form->ShowMessage = [&](QMessageBox::Icon, const QString& text) { texts.push_back(text); };
-    const int32_t styles = KXGRID::StylesCount();
-    const int entries = form->Combo1->count();
-    const int current = form->Combo1->currentIndex();
-    const std::vector<std::string> rows = form->Rows;
+        const QString name = mount.filePath(QString::fromUtf8(c.file));
+        form->AskFileName = [name](int16_t) { return name; };
+        std::vector<QString> texts;
+        form->ShowMessage = [&](QMessageBox::Icon, const QString& text) { texts.push_back(text); };
+        const int32_t styles = KXGRID::StylesCount();
+        const int entries = form->Combo1->count();
+        const int current = form->Combo1->currentIndex();
+        const std::vector<std::string> rows = form->Rows;
 
-    QElapsedTimer clock;
-    clock.start();
-    WhileWaiting waiting(form->Picture1, [](QProgressDialog& dialog) { CancelButton(dialog)->click(); });
-    form->Command2_Click();
+        QElapsedTimer clock;
+        clock.start();
+        WhileWaiting waiting(form->Picture1, [](QProgressDialog& dialog) { CancelButton(dialog)->click(); });
+        form->Command2_Click();
 
-    EXPECT_LT(clock.elapsed(), SlowFuseMount::ReadSeconds * 1000 / 2); // Отмена, not the read, ended it
-    EXPECT_TRUE(waiting.shown());
-    EXPECT_TRUE(waiting.hasCancel);
-    EXPECT_EQ(waiting.label, QStringLiteral("Стиль загружается из файла «%1»…").arg(QDir::toNativeSeparators(name)));
-    EXPECT_GT(waiting.paintsBeforeDialog, 0);
-    EXPECT_GT(waiting.paintsWithDialog, 0);
-    EXPECT_TRUE(texts.empty());
-    EXPECT_EQ(KXGRID::StylesCount(), styles);
-    EXPECT_EQ(form->Combo1->count(), entries);
-    EXPECT_EQ(form->Combo1->currentIndex(), current);
-    EXPECT_EQ(form->Rows, rows);
+        EXPECT_LT(clock.elapsed(), SlowFuseMount::ReadSeconds * 1000 / 2); // Отмена, not the read, ended it
+        EXPECT_TRUE(waiting.shown());
+        EXPECT_TRUE(waiting.hasCancel);
+        EXPECT_EQ(waiting.label, QString::fromUtf8(c.label).arg(QDir::toNativeSeparators(name)));
+        EXPECT_GT(waiting.paintsBeforeDialog, 0);
+        EXPECT_GT(waiting.paintsWithDialog, 0);
+        EXPECT_TRUE(texts.empty());
+        EXPECT_EQ(KXGRID::StylesCount(), styles);
+        EXPECT_EQ(form->Combo1->count(), entries);
+        EXPECT_EQ(form->Combo1->currentIndex(), current);
+        EXPECT_EQ(form->Rows, rows);
+    }
 }
 
 } // namespace
