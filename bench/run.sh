@@ -20,11 +20,10 @@
 # The 1,000,000-line row file is generated once into the cache folder
 # (COLORLIST_BENCH_CACHE, else $XDG_CACHE_HOME or ~/.cache, colorlist-bench).
 #
-# The 10 GB row-file figures come from a program bench_big_rowfile in the
-# build's bench folder: run once per round as `bench_big_rowfile --round`, it
-# prints one JSON object with first_page_ms, index_over_stream,
-# rss_over_file, redraw_over_302, hover_over_302 and down_over_302. Without
-# it those lines say "not measured".
+# The 10 GB row-file figures come from bench_big_rowfile and
+# bench_big_rowfile_list, run in rounds by bench/bigrowfile_rounds.py over a
+# file of BENCH_BIG_GB gigabytes (10) kept in the cache folder; it needs that
+# much free space there. BENCH_BIG_GB=0 leaves them out ("not measured").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build-bench}
@@ -45,9 +44,7 @@ load_before=$(load)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOLORLIST_BENCH=ON >/dev/null
 targets=(bench_list bench_rowfile bench_rowfile_load bench_rowfile_first_load bench_make_rowfile
          bench_first_frame_workbench bench_first_frame_listview)
-if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^bench_big_rowfile:'; then
-  targets+=(bench_big_rowfile)
-fi
+targets+=(bench_big_rowfile bench_big_rowfile_list)
 cmake --build "$build" -j 4 --target "${targets[@]}" >&2
 
 rowfile=$("$build/bench/bench_make_rowfile" 1000000)
@@ -71,11 +68,11 @@ echo "== row file: the parse alone, on bytes in memory" >&2
 echo "== first painted frame: the workbench and a minimal QListView program, offscreen and under xcb ($reps rounds)" >&2
 "${pin[@]}" python3 bench/firstframe_rounds.py "$build" --rounds "$reps" > "$out/firstframe_rounds.json"
 big=()
-if [ -x "$build/bench/bench_big_rowfile" ]; then
-  echo "== 10 GB row file ($reps rounds)" >&2
-  for _ in $(seq "$reps"); do "${pin[@]}" "$build/bench/bench_big_rowfile" --round; done \
-    | python3 -c 'import json, sys; print(json.dumps({"rounds": [json.loads(l) for l in sys.stdin if l.strip()]}))' \
-    > "$out/bigrowfile_rounds.json"
+big_gb=${BENCH_BIG_GB:-10}
+if [ -x "$build/bench/bench_big_rowfile" ] && [ -x "$build/bench/bench_big_rowfile_list" ] && [ "$big_gb" != 0 ]; then
+  echo "== ${big_gb} GB row file ($reps rounds)" >&2
+  "${pin[@]}" python3 bench/bigrowfile_rounds.py "$build" "$(dirname "$rowfile")/big-rowfile-${big_gb}g.txt" \
+    --gigabytes "$big_gb" --rounds "$reps" > "$out/bigrowfile_rounds.json"
   big=(--bigrowfile "$out/bigrowfile_rounds.json")
 fi
 

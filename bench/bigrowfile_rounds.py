@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The big row-file figures in rounds, for bench/table.py: each round runs
+bench_big_rowfile (first page, whole index against the streaming floor,
+resident memory) and bench_big_rowfile_list (redraw, hover and Down against
+the same list at 302 rows, in the middle of the file, where the longer row
+numbers make the most text) once each, in an order that changes, and reads
+their figures off what they print. The file is made on the first round and
+kept in the cache folder for the next runs.
+
+    bigrowfile_rounds.py BUILD FILE [--gigabytes G] [--rounds N]
+"""
+import argparse
+import json
+import re
+import subprocess
+import sys
+
+
+def run(command):
+    done = subprocess.run(command, capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        sys.exit(f"{command[0]} failed: {done.stderr.strip()}")
+    return done.stdout
+
+
+def number(pattern, text, what):
+    found = re.findall(pattern, text)
+    if not found:
+        sys.exit(f"no {what} in:\n{text}")
+    return float(found[-1])
+
+
+def index_round(build, path, gigabytes):
+    out = run([f"{build}/bench/bench_big_rowfile", path, str(gigabytes), "1"])
+    return {
+        "first_page_ms": number(r"first page \(60 rows\) read:\s+([\d.]+) ms", out, "first page"),
+        "index_over_stream": number(r"whole index / floor \(paired\):\s+([\d.]+) x", out, "index ratio"),
+        "rss_over_file": number(r"resident memory \(peak seen\):.*= ([\d.]+) % of the file", out, "resident memory") / 100,
+    }
+
+
+def list_round(build, path):
+    out = run([f"{build}/bench/bench_big_rowfile_list", path, "1"])
+    # The last block printed is the middle of the file.
+    return {key: number(rf"{label}:\s+[\d.]+ us vs\s+[\d.]+ us at 302 rows = ([\d.]+) x", out, label)
+            for key, label in (("redraw_over_302", "redraw"), ("hover_over_302", "hover"), ("down_over_302", "Down"))}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("file")
+    parser.add_argument("--gigabytes", type=float, default=10)
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args()
+    rounds = []
+    for r in range(args.rounds):
+        figures = {}
+        steps = [lambda: index_round(args.build, args.file, args.gigabytes), lambda: list_round(args.build, args.file)]
+        for step in steps if r % 2 == 0 else reversed(steps):
+            figures.update(step())
+        rounds.append(figures)
+    print(json.dumps({"rounds": rounds}))
+
+
+if __name__ == "__main__":
+    main()
