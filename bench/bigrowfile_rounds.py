@@ -2,9 +2,11 @@
 """The big row-file figures in rounds, for bench/table.py: each round runs
 bench_big_rowfile (first page, whole index against the streaming floor,
 resident memory) and bench_big_rowfile_list (redraw, hover and Down against
-the same list at 302 rows, in the middle of the file, where the longer row
-numbers make the most text) once each, in an order that changes, and reads
-their figures off what they print. The file is made on the first round and
+the same list at 302 rows) once each, in an order that changes, and reads
+their figures off what they print. The list figures are those at the top of
+the file, whose rows are the very texts of the 302 sample rows: like for
+like. In the middle the row numbers are longer, so more text is drawn; the
+program prints that block too. The file is made on the first round and
 kept in the cache folder for the next runs.
 
     bigrowfile_rounds.py BUILD FILE [--gigabytes G] [--rounds N]
@@ -23,11 +25,11 @@ def run(command):
     return done.stdout
 
 
-def number(pattern, text, what):
+def number(pattern, text, what, which=-1):
     found = re.findall(pattern, text)
     if not found:
         sys.exit(f"no {what} in:\n{text}")
-    return float(found[-1])
+    return float(found[which])
 
 
 def index_round(build, path, gigabytes):
@@ -41,8 +43,8 @@ def index_round(build, path, gigabytes):
 
 def list_round(build, path):
     out = run([f"{build}/bench/bench_big_rowfile_list", path, "1"])
-    # The last block printed is the middle of the file.
-    return {key: number(rf"{label}:\s+[\d.]+ us vs\s+[\d.]+ us at 302 rows = ([\d.]+) x", out, label)
+    # The first block printed is the top of the file.
+    return {key: number(rf"{label}:\s+[\d.]+ us vs\s+[\d.]+ us at 302 rows = ([\d.]+) x", out, label, 0)
             for key, label in (("redraw_over_302", "redraw"), ("hover_over_302", "hover"), ("down_over_302", "Down"))}
 
 
