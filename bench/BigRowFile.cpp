@@ -7,6 +7,7 @@
 // Writes PATH first when it is not there (GIGABYTES of numbered lines, 2 by
 // default; the sample rows of the 1M-line benchmark file, in Windows-1251),
 // and keeps it: remove it yourself. Pin the cores with taskset.
+#include "OpenedRowFile.h"
 #include "RowFileSource.h"
 
 #include "SampleRows.h"
@@ -72,30 +73,6 @@ void WriteFile(const std::string& path, uint64_t bytes)
     std::fclose(out);
 }
 
-struct Opened {
-    int fd = -1;
-    uint64_t size = 0;
-    explicit Opened(const std::string& path)
-    {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw std::system_error(errno, std::generic_category(), path);
-        struct stat st {};
-        ::fstat(fd, &st);
-        size = uint64_t(st.st_size);
-    }
-    ~Opened() { ::close(fd); }
-    RowFile::ReadAt Reader() const
-    {
-        return [fd = fd](uint64_t offset, char* into, size_t room) -> size_t {
-            for (;;) {
-                const ssize_t got = ::pread(fd, into, room, off_t(offset));
-                if (got >= 0) return size_t(got);
-                if (errno != EINTR) throw std::system_error(errno, std::generic_category());
-            }
-        };
-    }
-};
-
 RowFile::IndexOptions Options()
 {
     RowFile::IndexOptions options;
@@ -136,7 +113,7 @@ int main(int argc, char** argv)
             };
             if (floorFirst) runFloor();
 
-            Opened file(path);
+            bench::OpenedRowFile file(path);
             size = file.size;
             const auto start = Clock::now();
             RowFile::Index index(file.Reader(), file.size, {}, Options());

@@ -72,7 +72,10 @@ def one_round(build, rowfile, cpus):
     r["wc_ms"] = wc_ms(rowfile)
     load_exe = os.path.join(build, "bench", "bench_rowfile_load")
     fresh = run_json([load_exe, rowfile])
-    r["fresh_load_ms"], r["rows"], r["rss_ours_kb"] = fresh["ms"], fresh["rows"], fresh["max_rss_kb"]
+    r["fresh_load_ms"], r["rows"], r["rss_strings_kb"] = fresh["ms"], fresh["rows"], fresh["max_rss_kb"]
+    # What the workbench holds for a file this size: the index, the rows read
+    # when shown.
+    r["rss_ours_kb"] = run_json([load_exe, rowfile, "--indexed"])["max_rss_kb"]
     r["fresh_stream_ms"] = run_json([load_exe, rowfile, "--floor"])["ms"]
     r["rss_python_kb"] = run_json([sys.executable, os.path.join(HERE, "peers", "csv_rows.py"), rowfile,
                                    "--once"])["max_rss_kb"]

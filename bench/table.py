@@ -124,8 +124,10 @@ def add_rowfile_lines(t, r, parse_only):
     name = f"Row file of {lines:,.0f} lines" if lines else "Row file"
     t.line(f"{name}: first load until painted vs the streaming floor", r, "first_command_ms", "stream_ms",
            "first load", "stream+count", "ms", 1.5, "le")
-    t.line(f"{name}: peak resident memory of one load vs Python csv into a flat list", r, "rss_ours_kb",
+    t.line(f"{name}: peak resident memory of the load the workbench makes (indexed) vs Python csv into a flat list", r, "rss_ours_kb",
            "rss_python_kb", "ours", "Python flat", "kb", 0.4, "le")
+    t.line(f"{name}: peak resident memory of the whole file read into strings vs Python csv", r, "rss_strings_kb",
+           "rss_python_kb", "ours", "Python flat", "kb", None, "info")
     t.line(f"{name}: load vs Python csv into a flat list, the pinned cores", r, "load_ms", "python_flat_ms",
            "load", "Python flat", "ms", 15, "ge", invert=True)
     t.line(f"{name}: the same on two of them", r, "two_load_ms", "two_python_flat_ms", "load", "Python flat",
