@@ -183,7 +183,7 @@ public:
 
     void accept() override
     {
-        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = edit ? edit->text().trimmed() : QString();
         const QString full = typed.isEmpty() ? QString() : directory().absoluteFilePath(typed);
         // An empty name or a folder: Qt goes into it or refuses as it does.
@@ -193,8 +193,10 @@ public:
         }
         const QString path = WithDefaultExtension(full, SelectedPair(*this, pairs_, nameFilters_));
         if (!save_) {
+            // Into the name box itself: selectFile leaves the box alone
+            // while it has the focus, which it has when Enter was pressed there.
             if (!QFileInfo::exists(full) && QFileInfo(path).isFile())
-                selectFile(path);
+                edit->setText(typed + path.sliced(full.size()));
             QFileDialog::accept();
             return;
         }
