@@ -28,6 +28,8 @@ constexpr int UpperRowTop = 240;
 constexpr int LowerRowTop = 480;
 // A value longer than this would cost an edit box hundreds of megabytes.
 constexpr size_t LongestEditableValue = size_t(1) << 20;
+// The dialog holds a copy of every piece of the row while it is open.
+constexpr size_t LongestEditableRow = size_t(16) << 20;
 
 // Boxes 0-4 run left to right along the upper row, 5-9 back right to left
 // along the lower one, so that box 5 sits under box 4 and box 9 under box 0.
@@ -99,6 +101,13 @@ void RowEdit::BuildControls()
 
 QString RowEdit::RefusalFor(const std::string& Row, const std::string& Separator)
 {
+    if (Row.size() > LongestEditableRow) {
+        const std::string length = colorlist::CountWithNoun(Row.size(), "байт", "байта", "байт");
+        return QStringLiteral("Эту строку нельзя изменить в окне правки: её длина %1, "
+                              "а окно правки вмещает строку не длиннее %2 байт. Строка не изменена.")
+            .arg(QString::fromStdString(length))
+            .arg(LongestEditableRow);
+    }
     std::vector<std::string_view> parts;
     KXGRID::SplitRow(Row, Separator, parts);
     for (size_t i = 0; i < parts.size() && i < size_t(BoxCount); ++i) {

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -287,7 +288,7 @@ void Form2::ConnectHandlers()
 
     using KXGRID::ListStyle;
     const auto pick = [this](QPushButton* button, QLabel* sample, Color ListStyle::*field) {
-        connect(button, &QPushButton::clicked, this, [=, this] { PickStyleColor(sample, field); });
+        connect(button, &QPushButton::clicked, this, [=, this] { PickStyleColor(button, sample, field); });
     };
     pick(Command3, Label4, &ListStyle::GridBackColor);
     pick(Command1, Label2, &ListStyle::HdrBackColor);
@@ -618,15 +619,14 @@ void Form2::Text2_Change()
     StoreSelectedColumn();
 }
 
-void Form2::PickStyleColor(QLabel* sample, Color KXGRID::ListStyle::*field)
+void Form2::PickStyleColor(QPushButton* button, QLabel* sample, Color KXGRID::ListStyle::*field)
 {
     const int32_t picked = ColorDlg::ShowColorDlg(this, SampleColor(sample));
     if (picked == -1)
         return;
     SetSampleColor(sample, picked);
     WorkStyle.*field = picked;
-    // The colour is chosen: Enter or Space must not open the picker again.
-    focusNextChild();
+    MoveOnAfterPick(button);
 }
 
 void Form2::Command6_Click()
@@ -636,7 +636,21 @@ void Form2::Command6_Click()
         return;
     SetSampleColor(Label8, picked);
     StoreSelectedColumn();
-    focusNextChild();
+    MoveOnAfterPick(Command6);
+}
+
+// The colour is chosen: the focus moves on along the Tab chain, past the
+// other "..." buttons, so that Enter or Space opens no picker again.
+void Form2::MoveOnAfterPick(QWidget* from)
+{
+    const QWidget* picks[] = {Command3, Command1, Command2, Command4, Command5, Command6};
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        const bool pick = std::find(std::begin(picks), std::end(picks), w) != std::end(picks);
+        if (!pick && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) && w->window() == this) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void Form2::Command8_Click()

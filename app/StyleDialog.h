@@ -111,7 +111,8 @@ private:
     bool CanStoreColumn() const;
     void StoreSelectedColumn();
     void UpdateBracketTip(QLineEdit* box);
-    void PickStyleColor(QLabel* sample, Color KXGRID::ListStyle::*field);
+    void PickStyleColor(QPushButton* button, QLabel* sample, Color KXGRID::ListStyle::*field);
+    void MoveOnAfterPick(QWidget* from);
 
     void Combo1_Click(int index);
     void Combo2_Click(int index);

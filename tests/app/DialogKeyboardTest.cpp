@@ -203,3 +203,30 @@ TEST_F(DialogKeyboard, EveryControlOfBothDialogsHasAUniqueSpeakingName)
         << style.Label4->accessibleName().toStdString();
     EXPECT_EQ(style.Command6->accessibleName(), QStringLiteral("Цвет шрифта…"));
 }
+
+// After any pick the focus leaves the "..." buttons, so that Enter or Space
+// opens no picker again.
+TEST_F(DialogKeyboard, AfterAColourPickTheFocusIsOnNoPickButton)
+{
+    Form2 f(nullptr, editStyle, &combo);
+    ShowActive(&f);
+    f.List1->setCurrentRow(0);
+    const QList<QPushButton*> picks = {f.Command3, f.Command1, f.Command2, f.Command4, f.Command5, f.Command6};
+    for (const QChar letter : {u'Т', u'Ф', u'Ы', u'1', u'2', u'Ц'}) {
+        SCOPED_TRACE(QString(letter).toStdString());
+        bool picked = false;
+        WhenShown<QColorDialog>([&picked](QColorDialog* d) {
+            picked = true;
+            d->setCurrentColor(QColor(10, 20, 30));
+            d->accept();
+        });
+        Alt(&f, letter);
+        ASSERT_TRUE(picked);
+        ShowActive(&f);
+        EXPECT_FALSE(picks.contains(qobject_cast<QPushButton*>(f.focusWidget())))
+            << f.focusWidget()->objectName().toStdString();
+        EXPECT_TRUE(f.isVisible());
+    }
+    EXPECT_EQ(f.WorkStyle.GridBackColor, ColorDlg::FromQColor(QColor(10, 20, 30)));
+    EXPECT_EQ(f.WorkStyle.Columns[0].ForeColor, ColorDlg::FromQColor(QColor(10, 20, 30)));
+}

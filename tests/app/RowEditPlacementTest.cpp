@@ -53,6 +53,19 @@ TEST_F(RowEditFromTheList, ARowTooLongForTheBoxesSaysWhyInsteadOfOpening)
     EXPECT_TRUE(messages[0].text.contains("колонки 2 длиной 1048577 байт")) << messages[0].text.toStdString();
     EXPECT_EQ(form->Rows[1].size(), (size_t(1) << 20) + 1 + 8 * 2 + 1 + 2);
 
+    // A row of short values, too long as a whole for the dialog's copy.
+    std::string many;
+    while (many.size() <= (size_t(16) << 20))
+        many += "значение" + ESC;
+    form->Rows[1] = many;
+    messages.clear();
+    click(slotCentre(1));
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("её длина")) << messages[0].text.toStdString();
+    EXPECT_EQ(form->Rows[1], many);
+
     // A value at the limit still opens.
     form->Rows[1] = std::string(size_t(1) << 20, 'y');
     click(slotCentre(1));
