@@ -281,9 +281,9 @@ void Form1::Combo1_Click()
 
 void Form1::MyList_MouseMove(int32_t ListIndex)
 {
-    if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
+    if (ListIndex < 0 || ListIndex >= MyList.ItemCount())
         return;
-    static_cast<KXGRID::Surface*>(Picture1)->ToolTipText(ToolTipOfRow(Rows[size_t(ListIndex)]));
+    static_cast<KXGRID::Surface*>(Picture1)->ToolTipText(ToolTipOfRow(MyList.RowText(ListIndex)));
 }
 
 // The separator (ESC) has no glyph in any font and would show as a box; a
@@ -372,7 +372,7 @@ void Form1::Form_Unload()
     HooksOn_ = false;
 }
 
-int32_t Form1::UpperBound() const { return int32_t(Rows.size()) - 1; }
+int32_t Form1::UpperBound() const { return MyList.ItemCount() - 1; }
 
 void Form1::SetScrollMaxFor(int32_t StyleIndex)
 {

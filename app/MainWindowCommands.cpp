@@ -90,8 +90,8 @@ void Form1::Command4_Click()
     // would keep the print system busy with nothing. Print what the list holds.
     const int32_t asked = pages;
     int32_t top = MyList.TopItem();
-    const int32_t perPage = KXGRID::ItemsPerPage(MyList.CurrentStyle(), Rows);
-    const int64_t remaining = std::max<int64_t>(int64_t(Rows.size()) - top, 1);
+    const int32_t perPage = KXGRID::ItemsPerPage(MyList.CurrentStyle(), MyList.RowsRead());
+    const int64_t remaining = std::max<int64_t>(int64_t(MyList.ItemCount()) - top, 1);
     const int64_t pagesWithRows = perPage > 0 ? (remaining + perPage - 1) / perPage : 1;
     pages = int32_t(std::min<int64_t>(pages, pagesWithRows));
     const int32_t printed = pages;
@@ -143,9 +143,9 @@ void Form1::MyList_KeyPress(int32_t ListIndex) { EditRow(ListIndex); }
 
 void Form1::EditRow(int32_t ListIndex)
 {
-    if (ListIndex < 0 || size_t(ListIndex) >= Rows.size())
+    if (ListIndex < 0 || ListIndex >= MyList.ItemCount())
         return;
-    const std::string row = Rows[size_t(ListIndex)];
+    const std::string row = MyList.RowText(ListIndex);
     const std::string separator = MyList.ColsSeparator();
 
     RowEdit dialog(this, EditedRow);
@@ -168,7 +168,7 @@ void Form1::EditRow(int32_t ListIndex)
     EditedRow.clear();
     dialog.exec();
     if (!EditedRow.empty())
-        Rows[size_t(ListIndex)] = EditedRow;
+        MyList.EditRow(ListIndex, EditedRow);
     ShowReplacedRows(false);
     ReturnFocusToList();
 }

@@ -97,7 +97,37 @@ void ColorList::ColsSeparator(const std::string& Separator) { Separator_ = Separ
 
 const std::string& ColorList::ColsSeparator() const { return Separator_; }
 
-void ColorList::SetArray(std::vector<std::string>& v) { RowArray_ = &v; }
+void ColorList::SetArray(std::vector<std::string>& v)
+{
+    RowArray_ = &v;
+    Edited_.reset();
+}
+
+void ColorList::SetRows(const RowSource& source)
+{
+    RowArray_ = nullptr;
+    Edited_ = std::make_unique<EditedRows>(source);
+}
+
+std::string ColorList::RowText(int32_t ListIndex) const
+{
+    if (ListIndex < 0 || ListIndex > UpperBound())
+        return {};
+    return std::string(Rows()[size_t(ListIndex)]);
+}
+
+bool ColorList::EditRow(int32_t ListIndex, std::string Text)
+{
+    if (ListIndex < 0 || ListIndex > UpperBound())
+        return false;
+    if (RowArray_) {
+        (*RowArray_)[size_t(ListIndex)] = std::move(Text);
+        return true;
+    }
+    return Edited_->Edit(size_t(ListIndex), std::move(Text));
+}
+
+KXGRID::RowsView ColorList::RowsRead() const { return Rows(); }
 
 int32_t ColorList::CurrentStyle() const { return CurrentStyle_; }
 
@@ -117,15 +147,31 @@ bool ColorList::StyleExists(int32_t StyleIndex) const
     return StyleIndex >= 0 && StyleIndex < KXGRID::StylesCount();
 }
 
-bool ColorList::HasRows() const { return RowArray_ != nullptr && !RowArray_->empty(); }
+bool ColorList::HasRows() const { return RowCount() > 0; }
 
 bool ColorList::CanDraw() const { return Bound() && StyleExists(CurrentStyle_) && HasRows(); }
 
-const std::vector<std::string>& ColorList::Rows() const { return *RowArray_; }
+// Without rows bound, an empty array stands in: nothing is read from it.
+KXGRID::RowsView ColorList::Rows() const
+{
+    static const std::vector<std::string> none;
+    if (RowArray_)
+        return *RowArray_;
+    if (Edited_)
+        return *Edited_;
+    return none;
+}
+
+size_t ColorList::RowCount() const
+{
+    if (RowArray_)
+        return RowArray_->size();
+    return Edited_ ? Edited_->Count() : 0;
+}
 
 int32_t ColorList::UpperBound() const
 {
-    return RowArray_ ? Saturated(int64_t(RowArray_->size()) - 1) : -1;
+    return Saturated(int64_t(RowCount()) - 1);
 }
 
 int32_t ColorList::SelectedItem() const { return Saturated(int64_t(TopItem()) + SelectedSlot_); }
@@ -210,7 +256,7 @@ void ColorList::Refresh()
     // Rows added or taken away by the owner since the range was set must
     // become reachable, or stop being scrolled to. Set before the redraw:
     // a smaller range moves the value, which redraws by itself.
-    if (StyleExists(CurrentStyle_) && RowArray_ && RowArray_->size() != ScrollRows_)
+    if (StyleExists(CurrentStyle_) && RowCount() != ScrollRows_)
         UpdateScrollMax();
     if (!Bound())
         return; // the Scroll receiver may have destroyed the surface or the bar
@@ -229,7 +275,7 @@ void ColorList::UpdateScrollMax()
 {
     const int32_t steps =
         HasRows() ? KXGRID::StepCount(CurrentStyle_, UpperBound()).value_or(0) : 0;
-    ScrollRows_ = RowArray_ ? RowArray_->size() : 0;
+    ScrollRows_ = RowCount();
     ScrollBar_->Max(steps);
 }
 
@@ -469,7 +515,7 @@ void ColorList::OnScroll() { OnChange(); }
 
 // ---- What assistive technology reads ----------------------------------
 
-int32_t ColorList::ItemCount() const { return RowArray_ ? Saturated(int64_t(RowArray_->size())) : 0; }
+int32_t ColorList::ItemCount() const { return Saturated(int64_t(RowCount())); }
 
 int32_t ColorList::VisibleItemCount() const
 {

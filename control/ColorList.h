@@ -4,10 +4,12 @@
 
 #pragma once
 
+#include "colorlist/control/RowSource.h"
 #include "colorlist/engine/KXGRID.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,23 @@ public:
     /// resize and refill; the owner keeps it alive as long as the control is
     /// used.
     void SetArray(std::vector<std::string>& v);
+    /// @brief Binds a row source in place of an array: the list reads only
+    /// the rows it draws, measures, hits, prints or hands out, through it.
+    ///
+    /// The source must outlive its use by the control. Rows edited through
+    /// EditRow are kept by the control over the source, which is never
+    /// written; binding a source or an array forgets them.
+    void SetRows(const RowSource& source);
+    /// @brief Row ListIndex as the list has it (an edit included), or empty
+    /// for an index that names no row.
+    std::string RowText(int32_t ListIndex) const;
+    /// @brief Replaces the text of row ListIndex: in the bound array itself,
+    /// or kept over a bound source. False, with nothing changed, for an index
+    /// that names no row. Nothing is drawn (Refresh shows it).
+    bool EditRow(int32_t ListIndex, std::string Text);
+    /// @brief The rows as the control reads them, for measuring with the
+    /// engine (KXGRID::ItemsPerPage); empty without rows.
+    KXGRID::RowsView RowsRead() const;
     /// @brief Persistent drawing, pixels, and ScrollBar.Max = the current
     /// style's step count (the last row's index would scroll into empty
     /// space); without an existing style, the last row's index. Nothing is
@@ -266,7 +285,8 @@ private:
     bool StyleExists(int32_t StyleIndex) const;
     bool CanDraw() const;
     bool HasRows() const;
-    const std::vector<std::string>& Rows() const;
+    KXGRID::RowsView Rows() const;
+    size_t RowCount() const;
     int32_t UpperBound() const;
     int32_t SelectedItem() const;
 
@@ -275,6 +295,8 @@ private:
     std::string Separator_;
     int32_t CurrentStyle_ = 0;
     std::vector<std::string>* RowArray_ = nullptr;
+    // A bound source, with the edits kept over it.
+    std::unique_ptr<EditedRows> Edited_;
     int32_t SelectedSlot_ = 0;
     bool Dragging_ = false;
     int32_t DragColumn_ = 0;

@@ -24,7 +24,7 @@ struct ShownPage {
     const Surface* surface = nullptr;
     uint64_t drawn = 0; // when, counted in drawings
     int32_t v = 0;
-    const std::string* rows = nullptr;
+    RowsView::Identity rows;
     size_t rowCount = 0;
     std::string separator;
     int32_t style = -1;
@@ -122,7 +122,7 @@ void ItemOfGroup(Surface& surface, const std::vector<std::string_view>& parts, i
 // The items from the first one on, as DrawItems draws them, inked only where
 // they may reach the rows from top to bottom; a text's ink stays within a
 // text line of its item.
-void DrawItemsInRows(Surface& surface, const std::vector<std::string>& rows, const std::string& separator,
+void DrawItemsInRows(Surface& surface, RowsView rows, const std::string& separator,
                      int32_t StyleIndex, size_t first, float top, float bottom, float lineHeight)
 {
     const ListStyle& style = StyleAt(StyleIndex);
@@ -149,7 +149,7 @@ void DrawItemsInRows(Surface& surface, const std::vector<std::string>& rows, con
 
 // The print position below the items from first up to, not including, end,
 // laid out from y 0; nothing when it passes the limit before that.
-std::optional<float> HeightOfItems(Surface& surface, const std::vector<std::string>& rows,
+std::optional<float> HeightOfItems(Surface& surface, RowsView rows,
                                    const std::string& separator, int32_t StyleIndex, size_t first,
                                    size_t end, float limit)
 {
@@ -167,7 +167,7 @@ std::optional<float> HeightOfItems(Surface& surface, const std::vector<std::stri
 }
 
 // The items from the first one on, until the surface is full or the rows end.
-void DrawItems(Surface& surface, const std::vector<std::string>& rows, const std::string& separator,
+void DrawItems(Surface& surface, RowsView rows, const std::string& separator,
                int32_t StyleIndex, size_t first)
 {
     const ListStyle& style = StyleAt(StyleIndex);
@@ -210,7 +210,7 @@ std::optional<size_t> FirstItem(const ListStyle& style, int32_t v, size_t rowCou
 
 } // namespace
 
-void DrawList(int32_t v, const std::vector<std::string>& rows, const std::string& separator,
+void DrawList(int32_t v, RowsView rows, const std::string& separator,
               int32_t StyleIndex, Surface& surface)
 {
     HighlightSlot = -1;
@@ -236,7 +236,7 @@ void DrawList(int32_t v, const std::vector<std::string>& rows, const std::string
     ShownPage& shown = ShownOn(surface);
     shown.drawn = ++drawings;
     shown.v = v;
-    shown.rows = rows.data();
+    shown.rows = rows.Id();
     shown.rowCount = rows.size();
     shown.separator = separator;
     shown.style = StyleIndex;
@@ -251,17 +251,17 @@ void DrawList(int32_t v, const std::vector<std::string>& rows, const std::string
 
 namespace {
 
-bool ShowsTheSameList(const ShownPage& shown, int32_t v, const std::vector<std::string>& rows,
+bool ShowsTheSameList(const ShownPage& shown, int32_t v, RowsView rows,
                       const std::string& separator, int32_t StyleIndex, const Surface& surface)
 {
-    return shown.surface == &surface && shown.rows == rows.data() && shown.rowCount == rows.size()
+    return shown.surface == &surface && shown.rows == rows.Id() && shown.rowCount == rows.size()
         && shown.separator == separator && shown.style == StyleIndex && shown.v != v
         && shown.look == StyleAt(StyleIndex);
 }
 
 // Clears the rows from top to bottom and draws into them what DrawList
 // draws there at v (from the surface's top, v above 0).
-void RedrawRows(Surface& surface, int32_t v, const std::vector<std::string>& rows,
+void RedrawRows(Surface& surface, int32_t v, RowsView rows,
                 const std::string& separator, int32_t StyleIndex, float top, float bottom, float lineHeight)
 {
     top = std::max(top, 0.0f);
@@ -277,7 +277,7 @@ void RedrawRows(Surface& surface, int32_t v, const std::vector<std::string>& row
     surface.Unclip();
 }
 
-bool ScrollInPixels(int32_t v, const std::vector<std::string>& rows, const std::string& separator,
+bool ScrollInPixels(int32_t v, RowsView rows, const std::string& separator,
                     int32_t StyleIndex, Surface& surface)
 {
     ShownPage& shown = ShownOn(surface);
@@ -322,7 +322,7 @@ bool ScrollInPixels(int32_t v, const std::vector<std::string>& rows, const std::
 
 } // namespace
 
-bool ScrollList(int32_t v, const std::vector<std::string>& rows, const std::string& separator,
+bool ScrollList(int32_t v, RowsView rows, const std::string& separator,
                 int32_t StyleIndex, Surface& surface)
 {
     const ListStyle& style = StyleAt(StyleIndex);
@@ -407,7 +407,7 @@ void ClearList(Surface& surface, int32_t StyleIndex)
 {
     HighlightItem = -1;
     // A surface made where a gone one was must not pass for what it showed.
-    ShownOn(surface).rows = nullptr;
+    ShownOn(surface).rows = {};
     surface.BackColor(StyleAt(StyleIndex).GridBackColor);
     surface.Cls();
 }

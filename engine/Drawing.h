@@ -2,6 +2,7 @@
 /// Drawing a list on a picture surface.
 #pragma once
 
+#include "colorlist/engine/RowSource.h"
 #include "colorlist/engine/Surface.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ extern int32_t HighlightSlot;
 /// surface is full, with the first group's band while v is 0, the separator
 /// line after every group and the lines at the tab stops. Draws over what
 /// is there: clear first (ClearList or Cls).
-void DrawList(int32_t v, const std::vector<std::string>& rows, const std::string& separator,
+void DrawList(int32_t v, RowsView rows, const std::string& separator,
               int32_t StyleIndex, Surface& surface);
 /// @brief Prints one item's columns (parts, the row already cut at the
 /// separator) at the print position and leaves the position at the start of
@@ -42,7 +43,7 @@ void ClearList(Surface& surface, int32_t StyleIndex);
 /// only what comes in, the same picture as clearing and DrawList. False,
 /// with nothing changed, where that cannot be done; the caller then clears
 /// and draws in full.
-bool ScrollList(int32_t v, const std::vector<std::string>& rows, const std::string& separator,
+bool ScrollList(int32_t v, RowsView rows, const std::string& separator,
                 int32_t StyleIndex, Surface& surface);
 
 /// @brief The columns of one item at the print position, shared by the screen and

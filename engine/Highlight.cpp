@@ -22,7 +22,7 @@ double ItemsPerStep(int32_t StyleIndex)
     return double(StepLines(StyleIndex)) / double(ItemLines(StyleIndex));
 }
 
-bool IsRow(double index, const std::vector<std::string>& rows)
+bool IsRow(double index, RowsView rows)
 {
     return index >= 0 && index <= double(rows.size()) - 1;
 }
@@ -30,7 +30,7 @@ bool IsRow(double index, const std::vector<std::string>& rows)
 // Paints one slot anew: its background, the tab-stop lines through it and
 // the item's text. The top two pixel rows of every slot but the first keep
 // what they hold, as that is where a group's separator pair lies.
-void PaintSlot(Surface& surface, int32_t slot, int32_t E, Color background, const std::string& row,
+void PaintSlot(Surface& surface, int32_t slot, int32_t E, Color background, std::string_view row,
                const std::string& separator, int32_t StyleIndex)
 {
     const ListStyle& style = StyleAt(StyleIndex);
@@ -53,7 +53,7 @@ void PaintSlot(Surface& surface, int32_t slot, int32_t E, Color background, cons
     DrawItem(surface, parts, StyleIndex);
 }
 
-float TextLineHeight(Surface& surface, const std::vector<std::string>& rows)
+float TextLineHeight(Surface& surface, RowsView rows)
 {
     return rows.empty() ? 0.0f : surface.TextHeight(rows[0]);
 }
@@ -64,7 +64,7 @@ float TextLineHeight(Surface& surface, const std::vector<std::string>& rows)
 // page, as far as the scroll bar's range allows. False when nothing is
 // selected that could move.
 bool MoveToPageItem(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t& SelectedSlot,
-                    const std::vector<std::string>& rows, int32_t StyleIndex)
+                    RowsView rows, int32_t StyleIndex)
 {
     const uint8_t lines = ItemLines(StyleIndex);
     const int64_t E = RoundToInt32(double(float(lines) * TextLineHeight(surface, rows)));
@@ -102,7 +102,7 @@ bool MoveToPageItem(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int
 
 } // namespace
 
-int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
+int32_t HighlightAt(Surface& surface, int32_t y, RowsView rows,
                     const std::string& separator, int32_t StyleIndex, int32_t v)
 {
     // Before the first group nothing is drawn, so nothing can be highlighted.
@@ -136,7 +136,7 @@ int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>&
 }
 
 void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t& SelectedSlot,
-               const std::vector<std::string>& rows, const std::string& separator,
+               RowsView rows, const std::string& separator,
                int32_t StyleIndex)
 {
     const float H = TextLineHeight(surface, rows);

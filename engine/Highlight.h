@@ -2,6 +2,7 @@
 /// The highlighted item: following the pointer and the arrow keys.
 #pragma once
 
+#include "colorlist/engine/RowSource.h"
 #include "colorlist/engine/Surface.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ inline constexpr int16_t VK_DOWN = 40;  ///< Down
 /// value v, repainting the slot it leaves; returns the newly highlighted
 /// item's index, or -1 when nothing changed (no row there, v below 0, or
 /// the item already highlighted in that slot).
-int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
+int32_t HighlightAt(Surface& surface, int32_t y, RowsView rows,
                     const std::string& separator, int32_t StyleIndex, int32_t v);
 /// @brief Moves the selected slot by a key: Up and Down one item, PageUp and
 /// PageDown one visible page, Home and End to the first and the last item.
@@ -34,7 +35,7 @@ int32_t HighlightAt(Surface& surface, int32_t y, const std::vector<std::string>&
 /// would leave the page (the scroll bar's Change runs before this returns).
 /// Other keys change nothing.
 void MoveByKey(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int32_t& SelectedSlot,
-               const std::vector<std::string>& rows, const std::string& separator,
+               RowsView rows, const std::string& separator,
                int32_t StyleIndex);
 
 } // namespace colorlist::KXGRID

@@ -19,7 +19,7 @@ int32_t EdgeOf(const ListStyle& style, size_t entry)
 
 } // namespace
 
-int32_t ItemHeight(Surface& surface, const std::vector<std::string>& rows, int32_t StyleIndex)
+int32_t ItemHeight(Surface& surface, RowsView rows, int32_t StyleIndex)
 {
     // Row 0 gives the line height of the whole list; without it there is none.
     if (rows.empty())
@@ -42,7 +42,7 @@ std::optional<int32_t> SlotAt(int32_t y, int32_t E)
     return slot;
 }
 
-std::string ItemAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
+std::string ItemAt(Surface& surface, int32_t y, RowsView rows,
                    int32_t StyleIndex, int32_t v, int16_t AsIndex)
 {
     // Before the first group nothing is drawn, so nothing can be hit there.
@@ -57,7 +57,7 @@ std::string ItemAt(Surface& surface, int32_t y, const std::vector<std::string>& 
     if (index < 0 || index > double(rows.size()) - 1)
         return {};
     const auto item = size_t(index);
-    return AsIndex != 0 ? std::to_string(item) : rows[item];
+    return AsIndex != 0 ? std::to_string(item) : std::string(rows[item]);
 }
 
 int32_t ColumnAt(int32_t x, int32_t StyleIndex)

@@ -2,6 +2,7 @@
 /// Which item, column or column boundary lies under a point of the surface.
 #pragma once
 
+#include "colorlist/engine/RowSource.h"
 #include "colorlist/engine/Surface.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace colorlist::KXGRID {
 
 /// @brief Item height on the surface, in its unit: ItemLines x text height
 /// of row 0, rounded; 0 without rows.
-int32_t ItemHeight(Surface& surface, const std::vector<std::string>& rows, int32_t StyleIndex);
+int32_t ItemHeight(Surface& surface, RowsView rows, int32_t StyleIndex);
 /// @brief The slot (item position from the top of the surface, from 0)
 /// under y for item height E; nothing when no item lies there (E of 0 or
 /// less, or y above the surface).
@@ -22,7 +23,7 @@ std::optional<int32_t> SlotAt(int32_t y, int32_t E);
 /// @brief The item under y (pixels) at scroll value v: its index in decimal
 /// when AsIndex is nonzero, else its row text; empty when no item is there
 /// (also for v below 0).
-std::string ItemAt(Surface& surface, int32_t y, const std::vector<std::string>& rows,
+std::string ItemAt(Surface& surface, int32_t y, RowsView rows,
                    int32_t StyleIndex, int32_t v, int16_t AsIndex);
 /// @brief The column (from 0) whose span holds x (pixels), or -1.
 ///

@@ -17,7 +17,7 @@ Printer* ThePrinter = nullptr;
 // Row 0 sets the line height of the whole list. The callers keep it in
 // place; an empty array is measured by an empty text rather than read past
 // its end.
-float LineHeight(const Printer& printer, const std::vector<std::string>& rows)
+float LineHeight(const Printer& printer, RowsView rows)
 {
     return printer.TextHeight(rows.empty() ? std::string_view() : std::string_view(rows.front()));
 }
@@ -29,7 +29,7 @@ int32_t Saturated(int64_t value)
 }
 
 // The band behind the first group, drawn only on a job that starts at item 0.
-void PrintFirstGroupBand(Printer& printer, const std::vector<std::string>& rows, int32_t StyleIndex)
+void PrintFirstGroupBand(Printer& printer, RowsView rows, int32_t StyleIndex)
 {
     const float bottom = float(RoundHalfEven(double(LineHeight(printer, rows)) * StepLines(StyleIndex)));
     printer.FilledBox(0, 0, printer.ScaleWidth(), bottom, StyleAt(StyleIndex).HdrBackColor);
@@ -50,7 +50,7 @@ void PrintSeparatorPair(Printer& printer, const ListStyle& style)
     printer.CurrentY(cy);
 }
 
-void PrintItems(Printer& printer, int32_t TopItem, const std::vector<std::string>& rows,
+void PrintItems(Printer& printer, int32_t TopItem, RowsView rows,
                 const std::string& separator, int32_t StyleIndex, int32_t RowsCount)
 {
     const ListStyle& style = StyleAt(StyleIndex);
@@ -82,7 +82,7 @@ void SetPrinter(Printer* printer) { ThePrinter = printer; }
 
 Printer* CurrentPrinter() { return ThePrinter; }
 
-int32_t ItemsPerPage(int32_t StyleIndex, const std::vector<std::string>& rows)
+int32_t ItemsPerPage(int32_t StyleIndex, RowsView rows)
 {
     if (!ThePrinter)
         return 0;
@@ -97,7 +97,7 @@ int32_t ItemsPerPage(int32_t StyleIndex, const std::vector<std::string>& rows)
 }
 
 void PrintListPages(int32_t& NumOfPages, int32_t& TopItem, int32_t StyleIndex,
-                    const std::vector<std::string>& rows, const std::string& separator)
+                    RowsView rows, const std::string& separator)
 {
     if (!ThePrinter)
         return;
@@ -109,7 +109,7 @@ void PrintListPages(int32_t& NumOfPages, int32_t& TopItem, int32_t StyleIndex,
     }
 }
 
-void PrintRange(int32_t TopItem, const std::vector<std::string>& rows, const std::string& separator,
+void PrintRange(int32_t TopItem, RowsView rows, const std::string& separator,
                 int32_t StyleIndex, int32_t RowsCount)
 {
     if (!ThePrinter)

@@ -1,6 +1,7 @@
 #include "colorlist/files/RowFile.h"
 
 #include "colorlist/files/Cp1251.h"
+#include "colorlist/files/RowFileItems.h"
 #include "colorlist/files/RowFileWorkers.h"
 #include "colorlist/files/Utf8.h"
 
@@ -17,58 +18,7 @@ namespace colorlist::RowFile {
 
 namespace {
 
-bool EndsItem(char c) { return c == ',' || c == '\n' || c == '\r'; }
-
-// The first comma or line end at or after pos, or end. Rows are long and
-// their ends few, so sixteen bytes are tested at once (compiler vector types,
-// which need no platform header and become plain SIMD compares).
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-static_assert(std::endian::native == std::endian::little, "the lowest set byte of a half comes first");
-
-Bytes16 Load16(const char* p)
-{
-    Bytes16 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-Bytes16 Splat(char c) { return Bytes16{} + static_cast<unsigned char>(c); }
-
-size_t FindItemEnd(const char* data, size_t pos, size_t end)
-{
-    const Bytes16 comma = Splat(','), lf = Splat('\n'), cr = Splat('\r');
-    while (end - pos >= 16) {
-        const Bytes16 v = Load16(data + pos);
-        const auto hit = (v == comma) | (v == lf) | (v == cr);
-        uint64_t halves[2];
-        std::memcpy(halves, &hit, sizeof halves);
-        if (halves[0]) return pos + static_cast<size_t>(__builtin_ctzll(halves[0]) / 8);
-        if (halves[1]) return pos + 8 + static_cast<size_t>(__builtin_ctzll(halves[1]) / 8);
-        pos += 16;
-    }
-    while (pos < end && !EndsItem(data[pos])) ++pos;
-    return pos;
-}
-
-size_t FindByte(const char* data, size_t pos, size_t end, char c)
-{
-    const void* hit = std::memchr(data + pos, c, end - pos);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : end;
-}
-
-size_t FindLineEnd(const char* data, size_t pos, size_t end)
-{
-    while (pos < end && data[pos] != '\n' && data[pos] != '\r') ++pos;
-    return pos;
-}
-
-// Steps over the comma or line end at pos (a CR LF pair as one).
-size_t SkipItemEnd(const char* data, size_t pos, size_t end)
-{
-    if (pos >= end) return pos;
-    if (data[pos] == '\r' && pos + 1 < end && data[pos + 1] == '\n') return pos + 2;
-    return pos + 1;
-}
+using namespace Items;
 
 // What a piece of the file holds, learnt in one pass over its bytes.
 struct PlainItems {
@@ -121,96 +71,6 @@ PlainItems CountPlainItems(const char* data, size_t begin, size_t end)
     return {ends + (EndsItem(data[end - 1]) ? 0 : 1), quoted};
 }
 
-class Reader {
-public:
-    Reader(std::string_view bytes, bool utf8, bool replacing)
-        : data_(bytes.data()), end_(bytes.size()), utf8_(utf8), replacing_(utf8 && replacing)
-    {
-    }
-
-    bool AtEnd() const { return pos_ >= end_; }
-    void SkipPrefix(size_t n) { pos_ = n; }
-    uint64_t Replaced() const { return replaced_; }
-
-    // Reads one item into row, which must be empty, and steps past the comma
-    // or line end after it.
-    void ReadItem(std::string& row)
-    {
-        while (pos_ < end_ && data_[pos_] == ' ') ++pos_;
-        if (pos_ < end_ && data_[pos_] == '"')
-            ReadQuoted(row);
-        else
-            ReadPlain(row);
-    }
-
-private:
-    void ReadPlain(std::string& row)
-    {
-        const size_t stop = FindItemEnd(data_, pos_, end_);
-        Assign(row, pos_, stop);
-        pos_ = SkipItemEnd(data_, stop, end_);
-    }
-
-    void ReadQuoted(std::string& row)
-    {
-        const size_t first = pos_ + 1;
-        const size_t close = FindByte(data_, first, end_, '"');
-        size_t from = first;
-        for (size_t at = FindLineEnd(data_, from, close); at < close; at = FindLineEnd(data_, from, close)) {
-            Append(row, from, at);
-            row += ' ';
-            from = SkipItemEnd(data_, at, close);
-        }
-        Append(row, from, close);
-        if (close >= end_) {
-            pos_ = end_;
-            return;
-        }
-        const size_t stop = FindItemEnd(data_, close + 1, end_);
-        pos_ = SkipItemEnd(data_, stop, end_);
-    }
-
-    // A whole item at once: converted into the scratch buffer, then copied
-    // into a row string of exactly its size, one allocation per row.
-    void Assign(std::string& row, size_t from, size_t to)
-    {
-        if (to <= from) return;
-        const std::string_view text(data_ + from, to - from);
-        if (replacing_) {
-            scratch_.clear();
-            replaced_ += Utf8::AppendReplacing(scratch_, text);
-            row.assign(scratch_);
-            return;
-        }
-        if (utf8_) {
-            row.assign(text);
-            return;
-        }
-        const size_t room = Cp1251::Utf8Room(text.size());
-        if (scratch_.size() < room) scratch_.resize(std::max(room, 2 * scratch_.size()));
-        row.assign(scratch_.data(), Cp1251::WriteUtf8(scratch_.data(), text));
-    }
-
-    void Append(std::string& row, size_t from, size_t to)
-    {
-        if (to <= from) return;
-        const std::string_view text(data_ + from, to - from);
-        if (replacing_)
-            replaced_ += Utf8::AppendReplacing(row, text);
-        else if (utf8_)
-            row.append(text);
-        else
-            Cp1251::AppendUtf8(row, text);
-    }
-
-    const char* data_;
-    size_t end_;
-    size_t pos_ = 0;
-    bool utf8_;
-    bool replacing_;
-    uint64_t replaced_ = 0;
-    std::string scratch_;
-};
 
 // A chunk of a piece that starts where an item starts and ends right after
 // a comma or line end (the last chunk: at the end of the piece). Without
@@ -289,48 +149,6 @@ private:
     std::atomic<size_t> made_{0};
 };
 
-bool HasQuote(std::string_view text) { return text.find('"') != std::string_view::npos; }
-
-// Where the complete items of buffer [0, size) end, when more bytes follow:
-// right after the last comma or line end whose meaning is settled (a CR as
-// the last byte may be the first half of CR LF). 0 when none is.
-size_t PlainItemsEnd(const char* data, size_t size)
-{
-    if (size == 0) return 0;
-    if (data[size - 1] == ',' || data[size - 1] == '\n') return size;
-    for (size_t t = size - 1; t-- > 0;) {
-        const char c = data[t];
-        if (c == ',' || c == '\n') return t + 1;
-        if (c == '\r') return data[t + 1] == '\n' ? t + 2 : t + 1;
-    }
-    return 0;
-}
-
-// The same where quotes may be: walked item by item from the start, since
-// a quoted item may hold commas and line ends.
-size_t QuotedItemsEnd(const char* data, size_t size)
-{
-    size_t complete = 0;
-    for (size_t pos = 0;;) {
-        while (pos < size && data[pos] == ' ') ++pos;
-        if (pos >= size) return complete;
-        if (data[pos] == '"') {
-            const size_t close = FindByte(data, pos + 1, size, '"');
-            if (close >= size) return complete;
-            pos = close + 1;
-        }
-        const size_t stop = FindItemEnd(data, pos, size);
-        if (stop >= size || (data[stop] == '\r' && stop + 1 >= size)) return complete;
-        pos = SkipItemEnd(data, stop, size);
-        complete = pos;
-    }
-}
-
-size_t CompleteItemsEnd(std::string_view buffer)
-{
-    return HasQuote(buffer) ? QuotedItemsEnd(buffer.data(), buffer.size())
-                            : PlainItemsEnd(buffer.data(), buffer.size());
-}
 
 // Below this size one thread is quicker than sharing the work.
 constexpr uint64_t ParallelFrom = uint64_t{1} << 20;
