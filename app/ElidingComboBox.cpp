@@ -15,6 +15,8 @@ void ElidingComboBox::ShowWholeEntryAsToolTip()
 {
     setToolTip(currentText().isEmpty() ? QString()
                                        : Qt::convertFromPlainText(currentText(), Qt::WhiteSpaceNoWrap));
+    // A screen reader takes the tool tip for the description, markup and all.
+    setAccessibleDescription(currentText());
 }
 
 void ElidingComboBox::paintEvent(QPaintEvent*)

@@ -12,6 +12,8 @@
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -51,11 +53,30 @@ KXGRID::Color ToColor(const QColor& c)
 
 int NotBelowZero(int size) { return std::max(size, 0); }
 
+// A top-level QWidget reads as a bare client area ("filler"); the workbench's
+// window is a window to a screen reader, as a QMainWindow would be.
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(Form1::staticMetaObject.className()) || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+void InstallMainWindowAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent)
 {
+    InstallMainWindowAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppInfo::Title());
     setWindowIcon(ButtonPictures::WindowIcon());

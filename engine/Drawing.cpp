@@ -1,5 +1,6 @@
 #include "colorlist/engine/Drawing.h"
 
+#include "colorlist/engine/Highlight.h"
 #include "colorlist/engine/Numbers.h"
 #include "colorlist/engine/Rounding.h"
 #include "colorlist/engine/Rows.h"
@@ -213,7 +214,9 @@ std::optional<size_t> FirstItem(const ListStyle& style, int32_t v, size_t rowCou
 void DrawList(int32_t v, RowsView rows, const std::string& separator,
               int32_t StyleIndex, Surface& surface)
 {
-    HighlightSlot = -1;
+    // Another list's band is still on its screen.
+    if (HighlightIsOn(surface))
+        HighlightSlot = -1;
     // Without row 0 there is no line height to draw anything with.
     if (rows.empty())
         return;
@@ -307,12 +310,14 @@ bool ScrollInPixels(int32_t v, RowsView rows, const std::string& separator,
         RedrawRows(surface, v, rows, separator, StyleIndex, 0, *shift + SeparatorRows, H);
     }
     // The highlight band moved along; the list has none after a redraw.
-    if (HighlightSlot >= 0) {
+    const bool band = HighlightIsOn(surface);
+    if (band && HighlightSlot >= 0) {
         const float E = float(RoundHalfEven(double(float(ItemLines(StyleIndex)) * H)));
         const float t = float(HighlightSlot) * E + (down ? -*shift : *shift);
         RedrawRows(surface, v, rows, separator, StyleIndex, t - H, t + E + 1 + H, H);
     }
-    HighlightSlot = -1;
+    if (band)
+        HighlightSlot = -1;
     surface.CurrentX(0);
     surface.CurrentY(0);
     shown.v = v;
@@ -405,7 +410,8 @@ void ResetFont(Canvas& canvas)
 
 void ClearList(Surface& surface, int32_t StyleIndex)
 {
-    HighlightItem = -1;
+    if (HighlightIsOn(surface))
+        HighlightItem = -1;
     // A surface made where a gone one was must not pass for what it showed.
     ShownOn(surface).rows = {};
     surface.BackColor(StyleAt(StyleIndex).GridBackColor);

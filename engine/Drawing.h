@@ -13,15 +13,17 @@
 namespace colorlist::KXGRID {
 
 /// @brief The highlighted item (-1 none), one for the whole program: it is
-/// drawn on the list the pointer is on.
+/// drawn on the list the pointer is on (see HighlightIsOn).
 extern int32_t HighlightItem;
-/// @brief The highlighted item's slot on the surface (-1 no band shown).
+/// @brief The highlighted item's slot on the surface it is on (-1 no band
+/// shown).
 extern int32_t HighlightSlot;
 
 /// @brief Draws the list from item GridLineStep x v downwards until the
 /// surface is full, with the first group's band while v is 0, the separator
 /// line after every group and the lines at the tab stops. Draws over what
-/// is there: clear first (ClearList or Cls).
+/// is there: clear first (ClearList or Cls). A band this surface showed is
+/// forgotten (HighlightSlot -1).
 void DrawList(int32_t v, RowsView rows, const std::string& separator,
               int32_t StyleIndex, Surface& surface);
 /// @brief Prints one item's columns (parts, the row already cut at the
@@ -33,8 +35,9 @@ void DrawItem(Surface& surface, const std::vector<std::string_view>& parts, int3
 void ApplyColumnFont(int32_t ColumnIndex, int32_t StyleIndex, Canvas& canvas);
 /// @brief Text colour black (0); bold, italic and underline off.
 void ResetFont(Canvas& canvas);
-/// @brief Forgets the highlight (HighlightItem -1), sets the background to
-/// the style's GridBackColor and clears the surface.
+/// @brief Forgets the highlight when it is on this surface (HighlightItem
+/// -1), sets the background to the style's GridBackColor and clears the
+/// surface.
 void ClearList(Surface& surface, int32_t StyleIndex);
 
 /// @brief Shows the list at scroll value v on a surface that shows, as DrawList

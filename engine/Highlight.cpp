@@ -53,6 +53,54 @@ void PaintSlot(Surface& surface, int32_t slot, int32_t E, Color background, std:
     DrawItem(surface, parts, StyleIndex);
 }
 
+// What the band on the screen was painted over, so that it can be painted
+// back where it is when the highlight moves to another surface, whose rows
+// and style say nothing about it.
+struct ShownBand {
+    Surface* surface = nullptr;
+    int32_t E = 0;
+    Color background = 0;
+    std::string row;
+    std::string separator;
+    int32_t StyleIndex = 0;
+};
+
+ShownBand& Band()
+{
+    static ShownBand band;
+    return band;
+}
+
+void RememberBand(Surface& surface, int32_t E, Color background, std::string_view row,
+                  const std::string& separator, int32_t StyleIndex)
+{
+    ShownBand& band = Band();
+    band.surface = &surface;
+    band.E = E;
+    band.background = background;
+    band.row = row;
+    band.separator = separator;
+    band.StyleIndex = StyleIndex;
+}
+
+// The other surface's band goes, and with it its slot: the item stays
+// known, but the pointer coming back to it highlights it again.
+void PaintBackOtherBand()
+{
+    ShownBand& band = Band();
+    if (HighlightSlot >= 0 && band.StyleIndex >= 0 && band.StyleIndex < StylesCount())
+        PaintSlot(*band.surface, HighlightSlot, band.E, band.background, band.row, band.separator,
+                  band.StyleIndex);
+    HighlightSlot = -1;
+}
+
+// The background an item has when no band lies on it: the first group
+// keeps its own while the list is at the top.
+Color NormalBackground(const ListStyle& style, double p, double item)
+{
+    return p > item ? style.HdrBackColor : style.GridBackColor;
+}
+
 float TextLineHeight(Surface& surface, RowsView rows)
 {
     return rows.empty() ? 0.0f : surface.TextHeight(rows[0]);
@@ -102,6 +150,20 @@ bool MoveToPageItem(Surface& surface, ScrollBar& scrollBar, int16_t KeyCode, int
 
 } // namespace
 
+bool HighlightIsOn(const Surface& surface)
+{
+    const Surface* on = Band().surface;
+    return on == nullptr || on == &surface;
+}
+
+void ForgetHighlightOn(const Surface& surface)
+{
+    if (Band().surface != &surface)
+        return;
+    Band().surface = nullptr;
+    HighlightSlot = -1;
+}
+
 int32_t HighlightAt(Surface& surface, int32_t y, RowsView rows,
                     const std::string& separator, int32_t StyleIndex, int32_t v)
 {
@@ -115,23 +177,28 @@ int32_t HighlightAt(Surface& surface, int32_t y, RowsView rows,
     const double p = ItemsPerStep(StyleIndex);
     const double target = RoundHalfEven(p * double(v) + double(*slot));
     // The item still highlighted is left alone only while its band is on
-    // the surface. A redraw forgets the band (slot -1),
+    // this surface. A redraw forgets the band (slot -1),
     // and the pointer coming back to that item highlights it again.
+    const bool here = HighlightIsOn(surface);
     if (!IsRow(target, rows) || target > double(INT32_MAX)
-        || (target == double(HighlightItem) && *slot == HighlightSlot))
+        || (here && target == double(HighlightItem) && *slot == HighlightSlot))
         return -1;
 
     const ListStyle& style = StyleAt(StyleIndex);
-    const double previous = RoundHalfEven(p * double(v) + double(HighlightSlot));
-    if (HighlightSlot >= 0 && *slot != HighlightSlot && IsRow(previous, rows)) {
-        // The first group keeps its own background while the list is at the top.
-        const Color background = p > double(HighlightItem) ? style.HdrBackColor : style.GridBackColor;
-        PaintSlot(surface, HighlightSlot, E, background, rows[size_t(previous)], separator, StyleIndex);
+    if (!here) {
+        PaintBackOtherBand();
+    } else {
+        const double previous = RoundHalfEven(p * double(v) + double(HighlightSlot));
+        if (HighlightSlot >= 0 && *slot != HighlightSlot && IsRow(previous, rows))
+            PaintSlot(surface, HighlightSlot, E, NormalBackground(style, p, double(HighlightItem)),
+                      rows[size_t(previous)], separator, StyleIndex);
     }
 
     HighlightSlot = *slot;
     HighlightItem = int32_t(target);
-    PaintSlot(surface, *slot, E, style.SelectionBackColor, rows[size_t(target)], separator, StyleIndex);
+    const std::string_view row = rows[size_t(target)];
+    PaintSlot(surface, *slot, E, style.SelectionBackColor, row, separator, StyleIndex);
+    RememberBand(surface, E, NormalBackground(style, p, target), row, separator, StyleIndex);
     return HighlightItem;
 }
 

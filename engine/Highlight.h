@@ -22,10 +22,22 @@ inline constexpr int16_t VK_UP = 38;    ///< Up
 inline constexpr int16_t VK_DOWN = 40;  ///< Down
 /// @}
 
+/// @brief True when HighlightItem and HighlightSlot describe surface: the
+/// band was last drawn there, or on no surface that still exists.
+///
+/// The highlight is one for the whole program, and it knows the list it is
+/// on: only that list's redraw forgets it, and only that list's pointer
+/// resting on the highlighted item leaves it alone.
+bool HighlightIsOn(const Surface& surface);
+
 /// @brief Moves the highlight band to the item under y (pixels) at scroll
 /// value v, repainting the slot it leaves; returns the newly highlighted
 /// item's index, or -1 when nothing changed (no row there, v below 0, or
-/// the item already highlighted in that slot).
+/// the item already highlighted in that slot of this surface).
+///
+/// A band shown on another surface is painted back there first, with the
+/// row, style and colours it was drawn with: there is one band for the
+/// whole program.
 int32_t HighlightAt(Surface& surface, int32_t y, RowsView rows,
                     const std::string& separator, int32_t StyleIndex, int32_t v);
 /// @brief Moves the selected slot by a key: Up and Down one item, PageUp and

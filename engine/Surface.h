@@ -28,6 +28,11 @@ inline constexpr int16_t PointerSizeWE = 9;  ///< the left-right arrow, over a c
 /// @}
 
 class WheelWindow;
+class Surface;
+
+/// @brief The program's one highlight band lets go of a surface that goes
+/// (see Highlight.h); every surface calls it as it is destroyed.
+void ForgetHighlightOn(const Surface& surface);
 
 /// @brief What a text-and-lines target offers; the picture surface and the
 /// printer share these members, with the same meanings in their own unit.
@@ -132,6 +137,10 @@ private:
 /// a scale mode, persistent drawing and input.
 class Surface : public Canvas {
 public:
+    /// @brief A band still shown on the surface goes with it: the highlight
+    /// never paints on a surface that no longer exists.
+    ~Surface() override { ForgetHighlightOn(*this); }
+
     /// @brief The current unit: ScaleTwips or ScalePixels.
     virtual int16_t ScaleMode() const = 0;
     /// @brief Chooses the unit of every position and size from now on.

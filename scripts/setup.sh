@@ -22,6 +22,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang-14 libclang-rt-14-dev valgrind
   xvfb xauth x11-utils xdotool imagemagick
+  at-spi2-core python3-pyatspi dbus
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   desktop-file-utils appstream dpkg-dev lintian doxygen
 )

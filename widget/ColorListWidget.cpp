@@ -2,6 +2,8 @@
 
 #include "colorlist/widget/ListAccessibility.h"
 
+#include "colorlist/platform/ListFont.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -35,6 +37,7 @@ ColorListWidget::ColorListWidget(QWidget* parent)
     scrollBar_->setObjectName(QStringLiteral("scrollBar"));
     setFocusProxy(surface_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFont(ListFont());
 
     list_.SetObjects(*surface_, *scrollBar_);
     list_.SetArray(rows_);
@@ -145,6 +148,28 @@ void ColorListWidget::resizeEvent(QResizeEvent* event)
     LayOut();
 }
 
+// ---- Font --------------------------------------------------------------
+
+void ColorListWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        UseFont();
+}
+
+// The surface keeps a font of its own (it is a surface for any owner), so
+// the widget's font does not reach it by inheritance: it is handed over.
+// Writing the current style again fits the page size and the scroll range
+// to the new item height and redraws.
+void ColorListWidget::UseFont()
+{
+    surface_->setFont(font());
+    if (printer_)
+        printer_->SetFont(font());
+    updateRows();
+    updateGeometry();
+}
+
 void ColorListWidget::LayOut()
 {
     const int barWidth = std::min(scrollBar_->sizeHint().width(), width());
@@ -233,7 +258,7 @@ void ColorListWidget::UsePrinter()
     printer_ = SharedPrinter().lock();
     if (!printer_) {
         printer_ = std::make_shared<colorlist::PagePrinter>();
-        printer_->SetFont(surface_->font());
+        printer_->SetFont(font());
         SharedPrinter() = printer_;
     }
     if (!KXGRID::CurrentPrinter())

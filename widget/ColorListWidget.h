@@ -73,12 +73,24 @@ namespace colorlist {
  * table's last style, whichever widget calls them. The highlight band is
  * drawn by the list under the pointer; moving to another list moves it there.
  *
+ * @par The font
+ * The widget's font() is the list's font, on the screen and on paper: it
+ * starts as the list font (DejaVu Sans at 9.75 pt, see ListFont()), and
+ * setFont() on the widget goes to the surface and to the printer, and the list is laid out and
+ * drawn anew, its item height following the font's text height. The
+ * colours come from the style alone (ColorList::AddStyleColors,
+ * ColorList::AddItemStyle); the widget's palette does not colour the list.
+ * Set the font on the widget, not on surface(): the widget gives the surface
+ * its own font whenever that changes.
+ *
  * @par Printing
  * All widgets share one colorlist::PagePrinter on the print system's default
  * printer (PDF files in the user's documents folder when the system has
  * none). It becomes the engine's printer (KXGRID::SetPrinter) when the first
  * widget is made, unless the program has set a printer of its own before;
- * it is taken away from the engine again when the last widget goes.
+ * it is taken away from the engine again when the last widget goes. The
+ * shared printer prints in the font last given to a widget (see The font):
+ * widgets side by side in different fonts print in the one set last.
  */
 class ColorListWidget : public QWidget {
     Q_OBJECT
@@ -265,11 +277,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     /// @brief Lays the surface and the scroll bar out anew.
     void resizeEvent(QResizeEvent* event) override;
+    /// @brief Gives a new font of the widget to the surface and the printer
+    /// and shows the list in it.
+    void changeEvent(QEvent* event) override;
 
 private:
     void ConnectEvents();
     void NoteRowCount();
     void LayOut();
+    void UseFont();
     bool TakeWheelFor(QObject* watched);
     void ReleaseWheel();
     void UsePrinter();

@@ -1,8 +1,11 @@
 #include "colorlist/widget/ListAccessibility.h"
 
 #include "colorlist/platform/PictureBox.h"
+#include "colorlist/widget/ColorListWidget.h"
 
 #include <QHash>
+#include <QMetaObject>
+#include <QTextDocumentFragment>
 #include <QWindow>
 
 #include <memory>
@@ -20,9 +23,12 @@ QHash<const QObject*, const ColorList*>& ListsBySurface()
     return lists;
 }
 
-class SurfaceLink {
+class SurfaceLink : public std::enable_shared_from_this<SurfaceLink> {
 public:
-    SurfaceLink(colorlist::PictureBox& surface, const ColorList& list) : surface_(&surface), list_(&list)
+    // Until the selection first moves, a reader finds it where a list starts
+    // it: in the top slot.
+    SurfaceLink(colorlist::PictureBox& surface, const ColorList& list)
+        : surface_(&surface), list_(&list), announced_(list.TopItem() + list.SelectedSlot())
     {
         ListsBySurface().insert(&surface, &list);
     }
@@ -34,42 +40,63 @@ public:
     SurfaceLink(const SurfaceLink&) = delete;
     SurfaceLink& operator=(const SurfaceLink&) = delete;
 
-    void Tell(ColorList::ViewChange change) const
+    void Tell(ColorList::ViewChange change)
     {
         if (!surface_)
             return;
-        if (change == ColorList::ViewChange::Scroll)
-            TellScrolled();
-        else
-            TellHighlightMoved();
+        if (change == ColorList::ViewChange::Highlight) {
+            TellSelection();
+            return;
+        }
+        TellScrolled();
+        // A key that scrolls the page reports the scroll before the
+        // highlight reaches its item: told at once, the item passed on the
+        // way would be read out first. Whatever the selection is once the
+        // input is handled is told then.
+        QMetaObject::invokeMethod(
+            surface_, [link = weak_from_this()] {
+                if (const auto alive = link.lock(); alive && alive->surface_)
+                    alive->TellSelection();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
     void TellScrolled() const
     {
-        if (auto* list = dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(surface_)))
-            list->ForgetHiddenItems();
         QAccessibleEvent event(surface_, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&event);
     }
 
-    void TellHighlightMoved() const
+    // The selected item is TopItem + SelectedSlot, so a scroll moves it as
+    // well as the highlight does. The item that lost the selection is told
+    // too: a reader would otherwise hold two selected items.
+    void TellSelection()
     {
-        const int32_t slot = list_->SelectedIndex() - list_->TopItem();
-        if (list_->SelectedIndex() < 0 || slot < 0 || slot >= list_->VisibleItemCount())
+        const int32_t selected = list_->SelectedIndex();
+        if (selected == announced_)
+            return; // a key that moved nothing
+        if (announced_ >= 0 && announced_ < list_->ItemCount()) {
+            QAccessibleEvent removed(surface_, QAccessible::SelectionRemove);
+            removed.setChild(int(announced_));
+            QAccessible::updateAccessibility(&removed);
+        }
+        announced_ = selected;
+        if (selected < 0)
             return;
         if (surface_->hasFocus()) {
             QAccessibleEvent focus(surface_, QAccessible::Focus);
-            focus.setChild(slot);
+            focus.setChild(int(selected));
             QAccessible::updateAccessibility(&focus);
         }
         QAccessibleEvent selection(surface_, QAccessible::Selection);
-        selection.setChild(slot);
+        selection.setChild(int(selected));
         QAccessible::updateAccessibility(&selection);
     }
 
     QPointer<colorlist::PictureBox> surface_;
     const ColorList* list_;
+    int32_t announced_;
 };
 
 QAccessibleInterface* ListFactory(const QString& className, QObject* object)
@@ -81,6 +108,16 @@ QAccessibleInterface* ListFactory(const QString& className, QObject* object)
 }
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Item interfaces made for a reader that walks every row are kept until
+// there are this many; then those out of view are let go of.
+constexpr size_t KeptItems = 4096;
+
+// A reader reads descriptions as plain text, and tool tips are markup.
+QString PlainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText().trimmed() : text;
+}
 
 } // namespace
 
@@ -118,20 +155,22 @@ const ColorList* ListAccessible::List() const { return ListsBySurface().value(ob
 int ListAccessible::childCount() const
 {
     const ColorList* list = List();
-    return list ? int(list->VisibleItemCount()) : 0;
+    return list ? int(list->ItemCount()) : 0;
 }
 
 QAccessibleInterface* ListAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    return ItemFor(List()->TopItem() + index);
+    return ItemFor(index);
 }
 
 QAccessibleInterface* ListAccessible::ItemFor(int32_t row) const
 {
     if (const auto known = items_.find(row); known != items_.end())
         return QAccessible::accessibleInterface(known->second);
+    if (items_.size() >= KeptItems)
+        const_cast<ListAccessible*>(this)->ForgetHiddenItems();
     auto* item = new ListItemAccessible(const_cast<ListAccessible*>(this), row);
     items_.emplace(row, QAccessible::registerAccessibleInterface(item));
     return item;
@@ -140,21 +179,20 @@ QAccessibleInterface* ListAccessible::ItemFor(int32_t row) const
 int ListAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
     const auto* item = dynamic_cast<const ListItemAccessible*>(child);
-    const ColorList* list = List();
-    if (!item || !list || item->parent() != this)
+    if (!item || item->parent() != this || item->Row() < 0 || item->Row() >= childCount())
         return -1;
-    const int32_t index = item->Row() - list->TopItem();
-    return index >= 0 && index < list->VisibleItemCount() ? int(index) : -1;
+    return int(item->Row());
 }
 
 QAccessibleInterface* ListAccessible::childAt(int x, int y) const
 {
-    for (int i = 0; i < childCount(); ++i) {
-        QAccessibleInterface* item = child(i);
-        if (item->rect().contains(x, y))
-            return item;
-    }
-    return nullptr;
+    const ColorList* list = List();
+    const int height = list ? int(list->ShownItemHeight()) : 0;
+    const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+    if (height <= 0 || !widget()->rect().contains(at))
+        return nullptr;
+    const int64_t row = int64_t(list->TopItem()) + at.y() / height;
+    return row < list->TopItem() + list->VisibleItemCount() ? child(int(row)) : nullptr;
 }
 
 QAccessibleInterface* ListAccessible::focusChild() const
@@ -162,7 +200,26 @@ QAccessibleInterface* ListAccessible::focusChild() const
     const ColorList* list = List();
     if (!list || !widget()->hasFocus())
         return nullptr;
-    return child(int(list->SelectedIndex() - list->TopItem()));
+    return child(int(list->SelectedIndex()));
+}
+
+// The surface's own name and description come first; a surface inside a
+// ColorListWidget reads the widget's, which is where a program sets them.
+QString ListAccessible::text(QAccessible::Text t) const
+{
+    QString own = QAccessibleWidget::text(t);
+    if (t != QAccessible::Name && t != QAccessible::Description)
+        return own;
+    const bool ownSet = t == QAccessible::Name ? !widget()->accessibleName().isEmpty()
+                                              : !widget()->accessibleDescription().isEmpty();
+    if (!ownSet) {
+        if (const auto* owner = qobject_cast<const ColorListWidget*>(widget()->parentWidget())) {
+            const QString set = t == QAccessible::Name ? owner->accessibleName() : owner->accessibleDescription();
+            if (!set.isEmpty())
+                own = set;
+        }
+    }
+    return t == QAccessible::Description ? PlainText(own) : own;
 }
 
 void ListAccessible::ForgetHiddenItems()
@@ -170,8 +227,9 @@ void ListAccessible::ForgetHiddenItems()
     const ColorList* list = List();
     const int32_t top = list ? list->TopItem() : 0;
     const int32_t end = list ? top + list->VisibleItemCount() : 0;
+    const int32_t selected = list ? list->SelectedIndex() : -1;
     for (auto it = items_.begin(); it != items_.end();) {
-        if (it->first >= top && it->first < end) {
+        if ((it->first >= top && it->first < end) || it->first == selected) {
             ++it;
             continue;
         }
@@ -187,7 +245,11 @@ ListItemAccessible::ListItemAccessible(ListAccessible* list, int32_t row)
 {
 }
 
-bool ListItemAccessible::isValid() const { return !surface_.isNull(); }
+bool ListItemAccessible::isValid() const
+{
+    const ColorList* list = List();
+    return list && row_ >= 0 && row_ < list->ItemCount();
+}
 QObject* ListItemAccessible::object() const { return nullptr; }
 QWindow* ListItemAccessible::window() const { return list_->window(); }
 QAccessibleInterface* ListItemAccessible::parent() const { return list_; }
@@ -235,10 +297,11 @@ QAccessible::State ListItemAccessible::state() const
     s.focusable = true;
     const ColorList* list = List();
     if (!Visible()) {
+        // Out of view, as a QListView's rows are: there, but not showing.
         s.invisible = true;
-        return s;
+        s.offscreen = true;
     }
-    if (list->SelectedIndex() == row_) {
+    if (list && list->SelectedIndex() == row_) {
         s.selected = true;
         s.focused = surface_->hasFocus();
     }

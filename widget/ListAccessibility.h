@@ -20,10 +20,13 @@ namespace colorlist {
  * @brief Makes the items of a list readable through Qt's accessibility.
  *
  * From now on the surface's accessible interface (a ListAccessible, role
- * QAccessible::List) has one child per visible item with the item's text as
- * shown, and the list sends QAccessible::Focus and QAccessible::Selection
- * for the newly highlighted item whenever the highlight moves, and
- * QAccessible::VisibleDataChanged whenever it scrolls.
+ * QAccessible::List) has one child per row with the item's text as shown.
+ * Whenever the selected item changes (the highlight moved, or a scroll put
+ * another item into the selected slot) the list sends
+ * QAccessible::SelectionRemove for the item that lost the selection, and
+ * QAccessible::Focus (while the surface has the focus) and
+ * QAccessible::Selection for the new one; whenever it scrolls it sends
+ * QAccessible::VisibleDataChanged.
  *
  * ColorListWidget calls this itself; a program that puts a ColorList on a
  * bare colorlist::PictureBox calls it once after ColorList::SetObjects. It
@@ -45,10 +48,14 @@ void InstallListAccessibility();
 
 /**
  * @brief The accessible interface of a list surface: role QAccessible::List,
- * one child (role QAccessible::ListItem) per item that has a slot on the
- * surface, from ColorList::TopItem on.
+ * one child (role QAccessible::ListItem) per row, as a QListView has.
  *
- * Child i is the item TopItem + i. An item's name is its text as the list
+ * Child i is row i. An item's interface is made when a reader first asks for
+ * it, so a list of a million rows costs nothing until then; those made are
+ * kept (a few thousand at most, then those out of view are let go of). The
+ * list's name and description are the surface's accessible ones, or, for
+ * the surface of a ColorListWidget, the widget's; descriptions are plain
+ * text, also where they come from a tool tip. An item's name is its text as the list
  * shows it in the current style: each column with its brackets and its value
  * in the column's number form; columns on one line joined by a space, a
  * column on a new line of the item by a line feed. The selected item (the
@@ -62,27 +69,30 @@ public:
     /// @brief Unregisters the item interfaces it handed out.
     ~ListAccessible() override;
 
-    /// @brief The number of visible items (ColorList::VisibleItemCount), 0
-    /// when no list is bound.
+    /// @brief The number of rows (ColorList::ItemCount), 0 when no list is
+    /// bound.
     int childCount() const override;
-    /// @brief The interface of visible item index, or null for an index
-    /// outside 0 to childCount() - 1.
+    /// @brief The interface of row index, made now if it was not before, or
+    /// null for an index outside 0 to childCount() - 1.
     QAccessibleInterface* child(int index) const override;
-    /// @brief The position of child among the visible items, or -1 when it is
-    /// no visible item of this list.
+    /// @brief The row of child, or -1 when it is no item of this list.
     int indexOfChild(const QAccessibleInterface* child) const override;
     /// @brief The visible item under the global point (x, y), or null.
     QAccessibleInterface* childAt(int x, int y) const override;
-    /// @brief The selected item while it is visible and the surface has the
-    /// focus, or null.
+    /// @brief The selected item while the surface has the focus, or null.
     QAccessibleInterface* focusChild() const override;
+    /// @brief The name and the description as a program set them on the
+    /// surface or on the ColorListWidget around it; descriptions as plain
+    /// text.
+    QString text(QAccessible::Text t) const override;
 
     /// @brief The list the surface shows, or null when none was exposed or
     /// it is gone.
     const ColorList* List() const;
     /// @brief The surface.
     QWidget* Surface() const { return widget(); }
-    /// @brief Lets go of the interfaces of items that have left the view.
+    /// @brief Lets go of the interfaces of the items out of view, but the
+    /// selected one's.
     void ForgetHiddenItems();
 
 private:
@@ -97,15 +107,15 @@ private:
  * focusable.
  *
  * It names an item by its index in the rows, so it stays with that item
- * while the list scrolls; once the item has left the view it is invisible
- * and no child of the list.
+ * while the list scrolls; out of view it is invisible and off screen, and
+ * once the rows no longer reach it, it is invalid.
  */
 class ListItemAccessible : public QAccessibleInterface {
 public:
     /// @brief The item row of the list shown by list.
     ListItemAccessible(ListAccessible* list, int32_t row);
 
-    /// @brief True while the surface exists.
+    /// @brief True while the surface exists and the rows reach the item.
     bool isValid() const override;
     /// @brief Null: an item is no object of its own.
     QObject* object() const override;
@@ -131,8 +141,8 @@ public:
     /// @brief QAccessible::ListItem.
     QAccessible::Role role() const override;
     /// @brief Selectable and focusable; selected when it is the selected
-    /// item, focused when also the surface has the focus; invisible once it
-    /// has left the view.
+    /// item, focused when also the surface has the focus; invisible and off
+    /// screen while it is out of view.
     QAccessible::State state() const override;
 
     /// @brief The item's index in the rows.

@@ -149,23 +149,30 @@ TEST_P(ListScrollByPixelsTest, DownAtTheBottomEdgeAndUpAtTheTopEdgeGiveTheFullRe
 {
     const int style = GetParam();
     ASSERT_GE(KXGRID::StylesCount(), DemoStyles);
+    const int edge = ShownList(style, Size).LastWholeSlot();
+    ASSERT_GT(edge, 0);
+    // The pictures to compare with come first: the program has one band,
+    // and pointing at a reference list would take it from the list under test.
+    std::vector<QImage> down, up;
+    for (int i = 1; i <= 3; ++i)
+        down.push_back(FullRedraw(style, Size, 3 + i, edge));
+    for (int i = 1; i <= 2; ++i)
+        up.push_back(FullRedraw(style, Size, 6 - i, 0));
+
     ShownList shown(style, Size);
     shown.bar->Value(3);
     shown.OnScreen();
-    const int edge = shown.LastWholeSlot();
-    ASSERT_GT(edge, 0);
     shown.PointAtSlot(edge);
-
     for (int i = 1; i <= 3; ++i) {
         shown.Press(Qt::Key_Down);
         ASSERT_EQ(shown.bar->Value(), 3 + i);
-        ExpectSamePicture(shown, FullRedraw(style, Size, 3 + i, edge), "Down " + std::to_string(i));
+        ExpectSamePicture(shown, down[size_t(i - 1)], "Down " + std::to_string(i));
     }
     shown.PointAtSlot(0);
     for (int i = 1; i <= 2; ++i) {
         shown.Press(Qt::Key_Up);
         ASSERT_EQ(shown.bar->Value(), 6 - i);
-        ExpectSamePicture(shown, FullRedraw(style, Size, 6 - i, 0), "Up " + std::to_string(i));
+        ExpectSamePicture(shown, up[size_t(i - 1)], "Up " + std::to_string(i));
     }
     EXPECT_EQ(shown.picture->moves, 5) << "every step moved the pixels";
 }

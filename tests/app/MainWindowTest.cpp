@@ -129,6 +129,14 @@ TEST_F(MainWindowStartUp, ExposesTheShownRowsAndNamedButtonsToAssistiveTechnolog
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Новый стиль"));
     EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("Новый стиль (Ctrl+N)"));
+
+    // All rows, a window, and descriptions without the tool tips' markup.
+    EXPECT_EQ(list->childCount(), int(form->Rows.size()));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(form->Combo1);
+    EXPECT_EQ(combo->text(QAccessible::Description), form->Combo1->currentText());
+    static_cast<KXGRID::Surface*>(form->Picture1)->ToolTipText("a <b>b</b>");
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("a <b>b</b>"));
 }
 
 // The window's own message box (every load, save and print message goes

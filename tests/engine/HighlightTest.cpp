@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace colorlist;
 
 using namespace KXGRID;
@@ -345,4 +349,89 @@ TEST_F(HighlightMovement, KeysWithoutItemsOrItemHeightAreHarmless)
         EXPECT_EQ(HighlightItem, 7) << c.name;
         EXPECT_EQ(surface.screen, screen) << c.name;
     }
+}
+
+// Three lists side by side share the one highlight. Every order of three
+// moves over two items of each list: the band is where the pointer last
+// found a new item, on that list alone, and only a move onto the item the
+// band is on changes nothing.
+TEST_F(HighlightMovement, TheOneBandFollowsThePointerAcrossListsInAnyOrder)
+{
+    FakeSurface lists[3];
+    struct Spot {
+        int list, slot;
+        bool operator==(const Spot&) const = default;
+    };
+    std::vector<Spot> spots;
+    for (int l = 0; l < 3; ++l)
+        for (int slot : {5, 6})
+            spots.push_back({l, slot});
+
+    auto showAll = [&] {
+        for (FakeSurface& list : lists) {
+            list.ScaleMode(ScalePixels);
+            ClearList(list, style);
+            DrawList(0, rows, "|", style, list);
+        }
+    };
+    auto expectBandOnlyAt = [&](const Spot& band, const std::string& path) {
+        for (const Spot& s : spots) {
+            const Color c = lists[s.list].Pixel(10, SlotTop(s.slot) + 5);
+            EXPECT_EQ(c, s == band ? Sel : Grid) << path << ": list " << s.list << " slot " << s.slot;
+        }
+    };
+
+    for (const Spot& a : spots)
+        for (const Spot& b : spots)
+            for (const Spot& c : spots) {
+                showAll();
+                std::optional<Spot> band;
+                std::string path;
+                for (const Spot& to : {a, b, c}) {
+                    path += " -> " + std::to_string(to.list) + ":" + std::to_string(to.slot);
+                    const int32_t expected = band == to ? -1 : to.slot;
+                    ASSERT_EQ(HighlightAt(lists[to.list], InSlot(to.slot), rows, "|", style, 0), expected)
+                        << path;
+                    band = to;
+                    expectBandOnlyAt(to, path);
+                }
+            }
+}
+
+// A list that redraws forgets only a band of its own, and a band whose
+// surface has gone is never painted back.
+TEST_F(HighlightMovement, RedrawsAndGoneSurfacesTouchOnlyTheirOwnBand)
+{
+    FakeSurface left, right;
+    for (FakeSurface* list : {&left, &right}) {
+        list->ScaleMode(ScalePixels);
+        ClearList(*list, style);
+        DrawList(0, rows, "|", style, *list);
+    }
+    ASSERT_EQ(HighlightAt(left, InSlot(6), rows, "|", style, 0), 6);
+
+    // The right list redraws and changes style: the left band stays known.
+    ClearList(right, style);
+    DrawList(0, rows, "|", style, right);
+    EXPECT_EQ(HighlightItem, 6);
+    EXPECT_EQ(HighlightSlot, 6);
+    EXPECT_EQ(HighlightAt(left, InSlot(6), rows, "|", style, 0), -1);
+    ASSERT_EQ(HighlightAt(right, InSlot(5), rows, "|", style, 0), 5);
+    EXPECT_EQ(left.Pixel(10, SlotTop(6) + 5), Grid);
+
+    // The band's own list redraws: the item is highlighted again on return.
+    DrawList(0, rows, "|", style, right);
+    EXPECT_EQ(HighlightSlot, -1);
+    EXPECT_EQ(HighlightAt(right, InSlot(5), rows, "|", style, 0), 5);
+
+    {
+        FakeSurface gone;
+        gone.ScaleMode(ScalePixels);
+        DrawList(0, rows, "|", style, gone);
+        ASSERT_EQ(HighlightAt(gone, InSlot(3), rows, "|", style, 0), 3);
+    }
+    EXPECT_EQ(HighlightSlot, -1);
+    EXPECT_EQ(HighlightAt(left, InSlot(3), rows, "|", style, 0), 3);
+    EXPECT_EQ(right.Pixel(10, SlotTop(5) + 5), Grid);
+    EXPECT_EQ(left.Pixel(10, SlotTop(3) + 5), Sel);
 }

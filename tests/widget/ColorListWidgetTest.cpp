@@ -2,6 +2,13 @@
 
 #include "colorlist/engine/KXGRID.h"
 #include "colorlist/engine/StyleTesting.h"
+#include "colorlist/platform/ListFont.h"
+
+#include <QFontMetrics>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <QHBoxLayout>
 #include <QTest>
@@ -10,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +259,154 @@ TEST_F(ColorListWidgetTest, ChangedRowsGetTheirScrollRangeOnUpdate)
     KXGRID::ResetStylesForTesting();
     view.setRows(Planets());
     EXPECT_EQ(view.scrollBar().maximum(), 2);
+}
+
+// The reported fault: pointer to the left list's row 6, the right list's
+// row 5, the left list's row 5 left the left band on row 6 and sent no
+// hovered(5). Three lists, every order of three moves over rows 5 and 6 of
+// each: each move onto a row other than the one the band is on sends
+// hovered from that list alone, and the band shows there and nowhere else.
+TEST_F(ColorListWidgetTest, HoverAndBandFollowThePointerAcrossThreeListsInAnyOrder)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    ColorListWidget* views[3];
+    std::unique_ptr<SignalLog> logs[3];
+    for (int i = 0; i < 3; ++i) {
+        views[i] = new ColorListWidget;
+        layout->addWidget(views[i]);
+        ShowPlanets(*views[i]);
+        logs[i] = std::make_unique<SignalLog>(*views[i]);
+    }
+    window.resize(900, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Spot {
+        int view, row;
+        bool operator==(const Spot&) const = default;
+    };
+    std::vector<Spot> spots;
+    for (int v = 0; v < 3; ++v)
+        for (int row : {5, 6})
+            spots.push_back({v, row});
+    const QColor band(0x00, 0xFF, 0xFF), background(Qt::white); // the style's 0xFFFF00 and 0xFFFFFF
+    auto colourAt = [&](const Spot& s) {
+        const QImage& image = views[s.view]->surface().PersistentImage();
+        const QPointF at = QPointF(RowPoint(*views[s.view], s.row, 100)) * image.devicePixelRatio();
+        return image.pixelColor(at.toPoint());
+    };
+
+    for (const Spot& a : spots)
+        for (const Spot& b : spots)
+            for (const Spot& c : spots) {
+                // A redraw of every list forgets where the band was, and the
+                // pointer starts on the window's margin, over no list.
+                for (ColorListWidget* view : views)
+                    view->updateRows();
+                QTest::mouseMove(&window, QPoint(2, 2));
+                std::optional<Spot> shown;
+                std::string path;
+                int x = 20;
+                for (const Spot& to : {a, b, c}) {
+                    x += 10; // a move to the very same point would not reach the list
+                    path += " -> " + std::to_string(to.view) + ":" + std::to_string(to.row);
+                    for (auto& log : logs)
+                        log->lines.clear();
+                    QTest::mouseMove(&views[to.view]->surface(), RowPoint(*views[to.view], to.row, x));
+                    for (int v = 0; v < 3; ++v) {
+                        const bool moved = v == to.view && shown != to;
+                        EXPECT_EQ(logs[v]->lines, moved ? std::vector<std::string>{"hovered " + std::to_string(to.row)}
+                                                        : std::vector<std::string>{})
+                            << path << " list " << v;
+                    }
+                    shown = to;
+                    for (const Spot& s : spots)
+                        ASSERT_EQ(colourAt(s), s == to ? band : background)
+                            << path << ": list " << s.view << " row " << s.row;
+                }
+            }
+}
+
+// The output of one of poppler's tools on a PDF file, or nothing when the
+// tool is not installed.
+std::optional<QString> PdfTool(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess run;
+    run.start(program, arguments);
+    if (!run.waitForFinished(30000) || run.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The sizes of the fonts text is set in on the PDF's pages, in points.
+std::vector<double> PrintedFontSizes(const QString& pdf)
+{
+    std::vector<double> sizes;
+    const auto xml = PdfTool(QStringLiteral("pdftohtml"),
+                             {"-xml", "-i", "-zoom", "1", "-stdout", "-q", pdf});
+    static const QRegularExpression fontspec(QStringLiteral("<fontspec [^>]*size=\"([0-9.]+)\""));
+    for (auto it = fontspec.globalMatch(xml.value_or(QString())); it.hasNext();)
+        sizes.push_back(it.next().captured(1).toDouble());
+    return sizes;
+}
+
+// The widget's font is the list's font: setFont reaches the surface, the item
+// height, the page size and the printed pages.
+TEST_F(ColorListWidgetTest, TheWidgetsFontIsTheListsOnScreenAndOnPaper)
+{
+    ColorListWidget view;
+    view.resize(320, 300);
+    ShowPlanets(view);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.font(), ListFont());
+    EXPECT_EQ(view.surface().font(), view.font());
+    EXPECT_EQ(view.printer().Font(), view.font());
+    const int smallItem = view.list().ShownItemHeight();
+
+    QFont big(QStringLiteral("DejaVu Serif"));
+    big.setPointSizeF(20);
+    view.setFont(big);
+    EXPECT_EQ(view.font(), big);
+    EXPECT_EQ(view.surface().font(), big);
+    EXPECT_EQ(view.printer().Font(), big);
+    const int bigItem = view.list().ShownItemHeight();
+    EXPECT_EQ(bigItem, QFontMetrics(big, &view.surface()).height());
+    EXPECT_GT(bigItem, smallItem);
+    // The page is as many whole items as fit now, and the pointer finds the
+    // item by the new height.
+    EXPECT_EQ(view.scrollBar().pageStep(), view.surface().height() / bigItem);
+    SignalLog log(view);
+    QTest::mouseMove(&view.surface(), RowPoint(view, 4));
+    EXPECT_EQ(log.lines, std::vector<std::string>{"hovered 4"});
+
+    // The widgets' printer goes to the print system's default printer, and a
+    // print queue makes its own PDF of the job (cups-pdf sets the text in
+    // fonts of its own). So the page is printed through the engine by a
+    // printer like it that writes its own file, in the font the widget gave
+    // its printer.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PagePrinter pdfPrinter(PagePrinter::Output::PdfFiles);
+    pdfPrinter.SetPdfFolder(folder.path());
+    pdfPrinter.SetFont(view.printer().Font());
+    KXGRID::SetPrinter(&pdfPrinter);
+    int32_t top = 0;
+    view.list().PrintPages(top);
+    KXGRID::SetPrinter(&view.printer());
+    ASSERT_EQ(pdfPrinter.WrittenFiles().size(), 1u);
+    const QString pdf = pdfPrinter.WrittenFiles().front();
+    const auto fonts = PdfTool(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts) << "pdffonts (poppler-utils) is not installed";
+    EXPECT_TRUE(fonts->contains(QStringLiteral("DejaVuSerif"))) << fonts->toStdString();
+    const std::vector<double> sizes = PrintedFontSizes(pdf);
+    ASSERT_FALSE(sizes.empty()) << "pdftohtml found no text";
+    for (double size : sizes)
+        EXPECT_NEAR(size, big.pointSizeF(), 1.0) << "printed at " << size << " pt";
 }
 
 } // namespace

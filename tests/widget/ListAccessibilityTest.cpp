@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QTextDocument>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -33,6 +34,7 @@ void CatchEvent(QAccessibleEvent* event)
     switch (event->type()) {
     case QAccessible::Focus: name = "focus"; break;
     case QAccessible::Selection: name = "selection"; break;
+    case QAccessible::SelectionRemove: name = "unselect"; break;
     case QAccessible::VisibleDataChanged: name = "visible data"; break;
     default: return;
     }
@@ -95,14 +97,16 @@ std::string Name(QAccessibleInterface* item)
     return item ? item->text(QAccessible::Name).toStdString() : "(none)";
 }
 
-TEST_F(ListAccessibilityTest, TheListHasOneChildPerVisibleItemNamedAsShown)
+TEST_F(ListAccessibilityTest, TheListHasOneChildPerRowNamedAsShown)
 {
     ColorListWidget view;
     ShowNumbers(view);
     const int itemHeight = int(view.list().ShownItemHeight());
     ASSERT_GT(itemHeight, 0);
-    // Four whole items and a part of the fifth.
-    view.resize(320, itemHeight * 4 + itemHeight / 2);
+    // Two whole items and a part of the third.
+    view.resize(320, itemHeight * 2 + itemHeight / 2);
+    view.setAccessibleName(QStringLiteral("Эталонный список"));
+    view.setToolTip(QStringLiteral("Строки <по> одной"));
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
@@ -110,29 +114,41 @@ TEST_F(ListAccessibilityTest, TheListHasOneChildPerVisibleItemNamedAsShown)
     ASSERT_NE(list, nullptr);
     EXPECT_NE(dynamic_cast<colorlist::ListAccessible*>(list), nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    ASSERT_EQ(list->childCount(), 5);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Эталонный список"));
+    ASSERT_EQ(list->childCount(), 20);
 
-    const std::vector<std::string> expected = {
-        "[Строка 0] 0 h\n№ .5",
-        "[Строка 1] 11 h\n№ 1.5",
-        "[<b>не жирный</b>]",
-        "[Строка 3] 33 h\n№ 3.5",
-        "[Строка 4] 44 h\n№ 4.5",
+    // Shown, cut by the bottom edge, and out of view.
+    const struct {
+        int row;
+        const char* name;
+        bool shown;
+    } cases[] = {
+        {0, "[Строка 0] 0 h\n№ .5", true},
+        {2, "[<b>не жирный</b>]", true},
+        {3, "[Строка 3] 33 h\n№ 3.5", false},
+        {19, "[Строка 19] 143 h\n№ 19.5", false},
     };
-    for (int i = 0; i < 5; ++i) {
-        QAccessibleInterface* item = list->child(i);
+    const QRect surface(view.surface().mapToGlobal(QPoint()), view.surface().size());
+    for (const auto& c : cases) {
+        QAccessibleInterface* item = list->child(c.row);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(Name(item), expected[size_t(i)]) << "child " << i;
+        EXPECT_EQ(Name(item), c.name) << "row " << c.row;
         EXPECT_EQ(item->role(), QAccessible::ListItem);
         EXPECT_EQ(item->parent(), list);
-        EXPECT_EQ(list->indexOfChild(item), i);
-        const QRect slot(view.surface().mapToGlobal(QPoint(0, i * itemHeight)),
-                         QSize(view.surface().width(), itemHeight));
-        EXPECT_EQ(item->rect(), slot.intersected(QRect(view.surface().mapToGlobal(QPoint()), view.surface().size())))
-            << "child " << i;
-        EXPECT_EQ(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+        EXPECT_EQ(list->indexOfChild(item), c.row);
+        EXPECT_EQ(list->child(c.row), item) << "made once";
+        EXPECT_EQ(item->state().invisible, !c.shown) << "row " << c.row;
+        EXPECT_EQ(item->state().offscreen, !c.shown) << "row " << c.row;
+        if (c.shown) {
+            const QRect slot(view.surface().mapToGlobal(QPoint(0, c.row * itemHeight)),
+                             QSize(view.surface().width(), itemHeight));
+            EXPECT_EQ(item->rect(), slot.intersected(surface)) << "row " << c.row;
+            EXPECT_EQ(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+        } else {
+            EXPECT_TRUE(item->rect().isEmpty()) << "row " << c.row;
+        }
     }
-    EXPECT_EQ(list->child(5), nullptr);
+    EXPECT_EQ(list->child(20), nullptr);
     EXPECT_EQ(list->child(-1), nullptr);
 
     // The first item is the selected one from the start.
@@ -141,9 +157,48 @@ TEST_F(ListAccessibilityTest, TheListHasOneChildPerVisibleItemNamedAsShown)
     EXPECT_TRUE(list->child(0)->state().focused);
     EXPECT_FALSE(list->child(1)->state().selected);
     EXPECT_EQ(list->focusChild(), list->child(0));
+
+    // Fewer rows: the items beyond them are no longer valid.
+    QAccessibleInterface* last = list->child(19);
+    view.rows().resize(10);
+    view.updateRows();
+    EXPECT_EQ(list->childCount(), 10);
+    EXPECT_FALSE(last->isValid());
 }
 
-TEST_F(ListAccessibilityTest, HighlightAndScrollingAreAnnounced)
+// The description a reader gets is plain text, also from a tool tip, which
+// the surface keeps as markup.
+TEST_F(ListAccessibilityTest, DescriptionsArePlainText)
+{
+    ColorListWidget view;
+    ShowNumbers(view);
+    QAccessibleInterface* list = SurfaceInterface(view);
+    static_cast<KXGRID::Surface&>(view.surface()).ToolTipText("Строка <b>2</b> & 3");
+    EXPECT_TRUE(Qt::mightBeRichText(view.surface().toolTip()));
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Строка <b>2</b> & 3"));
+    view.setAccessibleDescription(QStringLiteral("Планеты по порядку"));
+    view.surface().setToolTip({});
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Планеты по порядку"));
+}
+
+// A million rows: only the items a reader asks for are made.
+TEST_F(ListAccessibilityTest, AMillionRowsAreAllChildren)
+{
+    ColorListWidget view;
+    ShowNumbers(view);
+    std::vector<std::string> rows(1000000, "x|1|2");
+    rows.back() = "последняя|255|1";
+    view.setRows(std::move(rows));
+    view.resize(320, 200);
+    QAccessibleInterface* list = SurfaceInterface(view);
+    ASSERT_EQ(list->childCount(), 1000000);
+    QAccessibleInterface* last = list->child(999999);
+    EXPECT_EQ(Name(last), "[последняя] FF h\n№ 1");
+    EXPECT_TRUE(last->state().invisible);
+    EXPECT_EQ(list->indexOfChild(last), 999999);
+}
+
+TEST_F(ListAccessibilityTest, HighlightMovesAndScrollingAreAnnounced)
 {
     ColorListWidget view;
     ShowNumbers(view);
@@ -153,31 +208,71 @@ TEST_F(ListAccessibilityTest, HighlightAndScrollingAreAnnounced)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.surface().setFocus();
     QAccessibleInterface* list = SurfaceInterface(view);
-    ASSERT_EQ(list->childCount(), 3);
+    QAccessibleInterface* first = list->child(0);
     QAccessibleInterface* second = list->child(1);
     const QAccessible::Id secondId = QAccessible::uniqueId(second);
     QApplication::processEvents();
     events.clear(); // Qt's own focus event of the surface
 
     QTest::mouseMove(&view.surface(), QPoint(20, itemHeight + itemHeight / 2));
-    EXPECT_EQ(events, (std::vector<std::string>{"focus 1", "selection 1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"unselect 0", "focus 1", "selection 1"}));
     EXPECT_TRUE(second->state().selected);
-    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_FALSE(first->state().selected);
 
-    // Scrolling by a group of two: the children now begin with item 2.
+    // Scrolling by a group of two: the selection stays in its slot, which
+    // now holds item 3.
     events.clear();
     view.scrollBar().setValue(1);
-    EXPECT_EQ(events, std::vector<std::string>{"visible data -1"});
-    EXPECT_EQ(Name(list->child(0)), "[<b>не жирный</b>]");
-    // The item that left the view is let go of; a reader asks for the new ones.
-    EXPECT_EQ(QAccessible::accessibleInterface(secondId), nullptr);
-    // The selection stays in its slot: item 3 now.
-    EXPECT_TRUE(list->child(1)->state().selected);
+    QApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"visible data -1", "unselect 1", "focus 3", "selection 3"}));
+    EXPECT_EQ(QAccessible::accessibleInterface(secondId), second) << "a reader may still hold it";
+    EXPECT_TRUE(second->state().invisible);
+    EXPECT_FALSE(second->state().selected);
+    EXPECT_TRUE(list->child(3)->state().selected);
 
     events.clear();
     QTest::keyClick(&view.surface(), Qt::Key_Down);
-    EXPECT_EQ(events, (std::vector<std::string>{"focus 2", "selection 2"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"unselect 3", "focus 4", "selection 4"}));
     EXPECT_EQ(Name(list->focusChild()), "[Строка 4] 44 h\n№ 4.5");
+
+    // A key that scrolls: only the item the highlight lands on is told,
+    // not the one the scroll put into its slot on the way.
+    events.clear();
+    QTest::keyClick(&view.surface(), Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"visible data -1", "unselect 4", "focus 19", "selection 19"}));
+
+    // A key that moves nothing announces nothing.
+    events.clear();
+    QTest::keyClick(&view.surface(), Qt::Key_A);
+    EXPECT_TRUE(events.empty()) << events.front();
+}
+
+// End and Home: the selected index a reader gets is the last and the first
+// row, and so are the selected and focused items.
+TEST_F(ListAccessibilityTest, EndAndHomeSelectTheLastAndTheFirstRow)
+{
+    ColorListWidget view;
+    ShowNumbers(view);
+    view.resize(320, int(view.list().ShownItemHeight()) * 3);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.surface().setFocus();
+    QAccessibleInterface* list = SurfaceInterface(view);
+    const struct {
+        Qt::Key key;
+        int32_t row;
+    } cases[] = {{Qt::Key_End, 19}, {Qt::Key_Home, 0}, {Qt::Key_End, 19}};
+    for (const auto& c : cases) {
+        events.clear();
+        QTest::keyClick(&view.surface(), c.key);
+        EXPECT_EQ(view.list().SelectedIndex(), c.row);
+        EXPECT_EQ(list->focusChild(), list->child(c.row));
+        EXPECT_TRUE(list->child(c.row)->state().selected);
+        EXPECT_FALSE(list->child(19 - c.row)->state().selected);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), "selection " + std::to_string(c.row));
+    }
 }
 
 TEST_F(ListAccessibilityTest, EitherSideMayGoFirst)
