@@ -233,6 +233,11 @@ public:
     /// @brief The item Enter and Space report (TopItem + SelectedSlot), or -1
     /// when that names no row.
     int32_t SelectedIndex() const;
+    /// @brief Makes ListIndex the selected item and highlights it, drawn as a
+    /// key move draws it; raises no event. The item must be shown wholly on
+    /// the page at the scroll bar's value (scroll there first): false, with
+    /// nothing changed, for an item that is not, or names no row.
+    bool SelectItem(int32_t ListIndex);
     /// @brief The item's text as the list shows it in the current style
     /// (brackets and number forms included), or empty for an index that
     /// names no row.

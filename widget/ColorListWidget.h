@@ -6,6 +6,7 @@
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,13 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemModel;
 class QEvent;
 class QResizeEvent;
 
 namespace colorlist {
+
+class ModelRows;
 
 /**
  * @brief A coloured multi-column list in one QWidget: a drawing surface, a
@@ -108,7 +112,20 @@ class ColorListWidget : public QWidget {
     /// @brief See setScrollBarWheelEnabled().
     Q_PROPERTY(bool scrollBarWheelEnabled READ isScrollBarWheelEnabled WRITE setScrollBarWheelEnabled
                    NOTIFY scrollBarWheelEnabledChanged)
+    /// @brief The selected item, the one the highlight band marks and Enter
+    /// reports (ColorList::SelectedIndex), or -1 when it names no row.
+    /// Writing it moves the highlight there (see setCurrentRow()).
+    Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
 public:
+    /// @brief Where scrollToRow() puts the row, as QAbstractItemView::ScrollHint.
+    enum ScrollHint {
+        EnsureVisible,    ///< scroll only as far as the row needs to be shown wholly
+        PositionAtTop,    ///< the row's group at the top of the page
+        PositionAtBottom, ///< the row as near the bottom of the page as whole groups allow
+        PositionAtCenter  ///< the row as near the middle of the page as whole groups allow
+    };
+    Q_ENUM(ScrollHint)
+
     /**
      * @brief Makes the surface, the scroll bar and the list, binds them to an
      * empty row array and starts the list (persistent drawing, pixels).
@@ -209,6 +226,30 @@ public:
     QString separator() const;
     /// @brief The rows shown (see the rowCount property).
     int rowCount() const;
+    /// @brief The selected item (see the currentRow property).
+    int currentRow() const;
+
+    /**
+     * @brief Shows the rows of model: each top-level model row is one item,
+     * the DisplayRole texts of columns joined at the separator.
+     *
+     * The list reads only the rows it draws, measures, hits or prints, and
+     * follows the model's dataChanged, rowsInserted, rowsRemoved, rowsMoved,
+     * layoutChanged and modelReset: the scroll range follows the rows, and
+     * the list is drawn again only when a change touches the page shown.
+     * The widget does not own the model; a model destroyed while shown
+     * leaves the list empty. A model that fetches its rows in portions
+     * (QSqlQueryModel) is fetched to its end when shown, reset or laid out
+     * anew. setRows() lets go of the model; so does a null model, after which
+     * rows() is shown again.
+     * @param model The rows; null shows rows() again.
+     * @param columns Model columns in the order the list shows them, so
+     * column n of the style shows columns[n]; empty (the default): every
+     * model column in its order. A text holding the separator is cut there.
+     */
+    void setModel(QAbstractItemModel* model, QList<int> columns = {});
+    /// @brief The model shown, or null (none, or it was destroyed).
+    QAbstractItemModel* model() const;
 
     /// @brief About 40 average characters of the list font wide (with the
     /// scroll bar) and 12 text lines high, in logical pixels.
@@ -224,6 +265,25 @@ public slots:
     /// @brief Replaces the rows by these texts and shows them, as setRows()
     /// with UTF-8 texts does.
     void setRows(const QStringList& rows);
+    /**
+     * @brief Makes row the selected item: scrolls by whole groups until it is
+     * shown (as scrollToRow() with EnsureVisible) and draws the highlight
+     * band on it, as an arrow key does; emits scrolled() when it scrolls and
+     * then currentRowChanged(). Nothing happens for a row that does not
+     * exist or while nothing is shown.
+     */
+    void setCurrentRow(int row);
+    /**
+     * @brief Scrolls so that row is shown where hint says, by whole groups as
+     * the list scrolls and within the scroll bar's range; emits scrolled()
+     * when the list moved.
+     *
+     * The selected item keeps its place on the page (as it does when the
+     * scroll bar moves), so a scroll changes currentRow. Nothing happens for
+     * a row that does not exist, while nothing is shown, or for a style that
+     * cannot scroll (a group of 0 items).
+     */
+    void scrollToRow(int row, colorlist::ColorListWidget::ScrollHint hint = EnsureVisible);
 
 signals:
     /// @brief The currentStyle property changed.
@@ -236,6 +296,15 @@ signals:
     void listWheelEnabledChanged(bool on);
     /// @brief The scrollBarWheelEnabled property changed.
     void scrollBarWheelEnabledChanged(bool on);
+    /// @brief The currentRow property changed: emitted before the signal of
+    /// the input that moved it (see the class description for the order).
+    void currentRowChanged(int row);
+    /**
+     * @brief The user chose a row: Enter or Space on the selected item (just
+     * after keyPressed()), or a double click with the left button on an item.
+     * @param row The item's index in the rows.
+     */
+    void activated(int row);
 
     /**
      * @brief The left button was released over an existing item while no
@@ -283,6 +352,11 @@ protected:
 
 private:
     void ConnectEvents();
+    void NoteCurrentRow();
+    bool ActivateAt(QObject* watched, QEvent* event);
+    void FollowModel(int first, int last);
+    bool TouchesPage(int first, int last) const;
+    void LetGoOfModel();
     void NoteRowCount();
     void LayOut();
     void UseFont();
@@ -300,6 +374,8 @@ private:
     bool scrollBarWheel_ = true;
     bool redelivering_ = false;
     int shownRows_ = 0;
+    int currentRow_ = -1;
+    std::unique_ptr<ModelRows> modelRows_;
 };
 
 } // namespace colorlist
