@@ -19,7 +19,7 @@ run_packages=(
 )
 test_packages=(
   git python3 file
-  libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
+  libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev libqt6sql6-sqlite
   clang-14 libclang-rt-14-dev valgrind
   xvfb xauth x11-utils xdotool imagemagick
   at-spi2-core python3-pyatspi dbus

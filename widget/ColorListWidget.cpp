@@ -98,9 +98,9 @@ void ColorListWidget::setRows(const QStringList& rows)
 void ColorListWidget::updateRows()
 {
     NoteRowCount();
-    if (list_.CurrentStyle() < 0 || list_.CurrentStyle() >= list_.StyleCount())
-        return;
-    list_.CurrentStyle(list_.CurrentStyle());
+    if (list_.CurrentStyle() >= 0 && list_.CurrentStyle() < list_.StyleCount())
+        list_.CurrentStyle(list_.CurrentStyle());
+    NoteCurrentRow();
 }
 
 void ColorListWidget::NoteRowCount()
@@ -123,6 +123,7 @@ void ColorListWidget::setCurrentStyle(int index)
     list_.CurrentStyle(int32_t(index));
     if (changed)
         emit currentStyleChanged(index);
+    NoteCurrentRow();
 }
 
 QString ColorListWidget::separator() const { return QString::fromStdString(list_.ColsSeparator()); }
