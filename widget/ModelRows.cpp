@@ -23,6 +23,7 @@ void ModelRows::SetModel(QAbstractItemModel* model, QList<int> columns)
         FetchAll();
     }
     Recount();
+    Forget(0, INT_MAX);
     ++version_;
 }
 
@@ -35,6 +36,7 @@ void ModelRows::SetSeparator(std::string separator)
     if (separator == separator_)
         return;
     separator_ = std::move(separator);
+    Forget(0, INT_MAX);
     ++version_;
 }
 
@@ -63,10 +65,10 @@ std::string_view ModelRows::Row(size_t index) const
     if (index >= count_ || !model_)
         return {};
     Kept& kept = kept_[index % kept_.size()];
-    if (kept.version != version_ || kept.index != index) {
+    if (!kept.valid || kept.index != index) {
         kept.text = Join(int(index));
         kept.index = index;
-        kept.version = version_;
+        kept.valid = true;
     }
     return kept.text;
 }
@@ -108,9 +110,19 @@ void ModelRows::FetchAll()
     fetching_ = false;
 }
 
+// Rows outside the change read as they did, and stay kept: the first row,
+// which measures every item, above all.
+void ModelRows::Forget(int first, int last)
+{
+    for (Kept& kept : kept_)
+        if (kept.valid && kept.index >= size_t(std::max(first, 0)) && kept.index <= size_t(std::max(last, 0)))
+            kept.valid = false;
+}
+
 void ModelRows::Changed(int first, int last)
 {
     ++version_;
+    Forget(first, last);
     Recount();
     if (!fetching_)
         emit rowsChanged(first, last);

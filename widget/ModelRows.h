@@ -52,7 +52,7 @@ public:
     /// @brief The model's top-level rows, as of its last change signal.
     size_t Count() const override;
     /// @brief Row index joined from its columns; empty for an index past the
-    /// rows. Valid until 64 other rows have been read.
+    /// rows. Valid until the next change of the model or the separator.
     std::string_view Row(size_t index) const override;
     /// @brief Changes with every change signal of the model that makes a row
     /// read differently, and with the separator.
@@ -91,10 +91,11 @@ private:
     // The rows a page shows are read again for every redraw and every hover:
     // a few of them are kept, each until it is read differently.
     struct Kept {
-        uint64_t version = 0;
+        bool valid = false;
         size_t index = 0;
         std::string text;
     };
+    void Forget(int first, int last);
     mutable std::array<Kept, 64> kept_;
 };
 
