@@ -59,6 +59,69 @@ class ModelRows;
  *                  [](int row, int column) { });
  * @endcode
  *
+ * @par Signals and their order
+ * Every signal is emitted synchronously, from inside the input that raises
+ * it. currentRowChanged() comes first of the signals of one input, so that
+ * their receivers read the new currentRow:
+ * | Input | Signals, in order |
+ * |---|---|
+ * | pointer onto another item | currentRowChanged(), hovered() |
+ * | arrow or page key, on the page | currentRowChanged(), keyDown() |
+ * | the same at the page's edge (the list scrolls) | currentRowChanged(), scrolled(), keyDown(); Page keys may emit currentRowChanged() again before keyDown() |
+ * | any other key | keyDown() |
+ * | Enter or Space | keyDown(), keyPressed(), activated() |
+ * | left click on an item | clicked() (at the release) |
+ * | double click on an item | clicked(), activated() (at the second press), clicked() |
+ * | scroll bar moved, by the user or code | currentRowChanged(), scrolled() |
+ * | setCurrentRow() | currentRowChanged() and scrolled() when it scrolls, then currentRowChanged() |
+ * | new rows, style or model change | rowCountChanged(), currentRowChanged() |
+ * currentRowChanged() is left out where the row stays the same.
+ *
+ * @par Rows from a model
+ * @code
+ * auto* towns = new QStringListModel({"Москва|12600", "Казань|1300"}, view);
+ * view->setModel(towns);                      // one item per model row
+ * towns->insertRows(0, 1);                    // shown at once
+ * towns->setData(towns->index(0), "Тверь|420");
+ *
+ * QSqlQueryModel query;                       // two columns joined at the separator
+ * query.setQuery("SELECT name, people FROM towns ORDER BY name");
+ * view->setModel(&query, {0, 1});
+ * connect(view, &colorlist::ColorListWidget::activated, [&](int row) {
+ *     qDebug() << query.record(row).value("name");
+ * });
+ * view->setCurrentRow(42);                    // scrolled to and highlighted
+ * view->scrollToRow(100, colorlist::ColorListWidget::PositionAtCenter);
+ * @endcode
+ *
+ * @par Forms from Qt Designer
+ * Designer shows the widget through its plugin (colorlistwidgetplugin in
+ * Qt's designer plugin folder). uic's generated code makes the program's own
+ * ColorListWidget, so a form compiled into the program (AUTOUIC) needs
+ * nothing more. The plugin module holds a copy of the component of its own,
+ * with its own style table and printer: a program that loads forms at run
+ * time must therefore make the list itself rather than through the plugin,
+ * or its styles would not reach the list.
+ * @code
+ * class ListUiLoader : public QUiLoader {
+ * public:
+ *     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+ *     {
+ *         if (className != "colorlist::ColorListWidget")
+ *             return QUiLoader::createWidget(className, parent, name);
+ *         auto* list = new colorlist::ColorListWidget(parent);
+ *         list->setObjectName(name);
+ *         return list;
+ *     }
+ * };
+ * ListUiLoader loader;
+ * loader.clearPluginPaths();                  // never the plugin's copy
+ * QFile form("list.ui");
+ * form.open(QIODevice::ReadOnly);
+ * QWidget* window = loader.load(&form);
+ * auto* list = window->findChild<colorlist::ColorListWidget*>("planets");
+ * @endcode
+ *
  * @par The wheel
  * The wheel works from the start: the widget switches the surface's and the
  * scroll bar's wheel hook on (ColorList::List_MouseWheel and
