@@ -7,6 +7,7 @@
 #include "ButtonPictures.h"
 #include "ElidingComboBox.h"
 #include "OpenDlg.h"
+#include "RowFileLoad.h"
 #include "colorlist/widget/ListAccessibility.h"
 #include "colorlist/platform/PagePrinter.h"
 #include "colorlist/platform/PictureBox.h"

@@ -26,6 +26,8 @@ namespace colorlist {
 class PictureBox;
 class VScrollBar;
 class PagePrinter;
+class RegularFile;
+class RowFileLoad;
 } // namespace colorlist
 
 class Form1 : public QWidget {
@@ -123,10 +125,18 @@ private:
     void SaveStyle(const QString& name);
     void LoadStyle(const QString& name);
     void LoadRows(const QString& name);
+    void LoadIndexedRows(const QString& name, colorlist::RegularFile file);
+    void ShowRowArray();
+    void ShowRowsBefore();
     void ReportPrintOutcome(int32_t asked, int32_t printed);
 
     void DefaultShowMessage(QMessageBox::Icon icon, const QString& text);
 
     std::unique_ptr<colorlist::PagePrinter> Printer_;
     bool HooksOn_ = false;
+    // A row file shown while it is indexed, and the one it replaces until
+    // it is whole (Отмена or a failure brings that back).
+    std::unique_ptr<colorlist::RowFileLoad> RowFile_;
+    std::unique_ptr<colorlist::RowFileLoad> ShownBefore_;
+    size_t IndexedPageRows_ = 0;
 };

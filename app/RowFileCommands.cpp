@@ -8,6 +8,9 @@
 #include "colorlist/files/RowFile.h"
 #include "RussianPlural.h"
 #include "RegularFile.h"
+#include "RowFileLoad.h"
+#include "colorlist/files/RowFileIndex.h"
+#include "colorlist/platform/PictureBox.h"
 
 #include <QFile>
 #include <QThread>
@@ -74,6 +77,30 @@ QString ReplacedBytesNote(const QString& name, uint64_t replaced)
         .arg(QuotedFileName(name), QString::fromStdString(count));
 }
 
+// Whatever the reading threw, in the words the user is shown.
+QString ReadFailureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RowFile::FileChanged&) {
+        return QStringLiteral("файл изменился на диске, пока его строки читались");
+    } catch (const std::bad_alloc&) {
+        return SystemErrorText(ENOMEM);
+    } catch (const std::length_error&) {
+        return QStringLiteral("в файле есть строка длиннее, чем можно показать");
+    } catch (const std::system_error& e) {
+        return SystemErrorText(e.code().value());
+    } catch (const std::exception&) {
+        return QStringLiteral("файл не удалось прочитать");
+    } catch (...) {
+        return QStringLiteral("файл не удалось прочитать");
+    }
+}
+
+// Below this a file is read whole before its rows replace the list's, as it
+// always was; from it on the rows are shown while the file is indexed.
+constexpr int64_t IndexedFrom = int64_t{16} << 20;
+
 } // namespace
 
 void Form1::LoadRows(const QString& name)
@@ -84,25 +111,95 @@ void Form1::LoadRows(const QString& name)
     };
     std::vector<std::string> loaded;
     RowFile::Result result;
-    // A file too large for the memory left must not take the workbench, or
-    // the rows it shows, with it.
+    // A file too large for the memory left, or one whose sizes no container
+    // can take, must not take the workbench, or the rows it shows, with it.
     try {
         colorlist::RegularFile file = colorlist::RegularFile::OpenForReading(QFile::encodeName(name).toStdString());
         if (!file.IsOpen())
             return refuse(SystemErrorText(file.Error()));
+        if (file.Size() >= IndexedFrom)
+            return LoadIndexedRows(name, std::move(file));
         result = RowFile::Read(ReadFrom(file), static_cast<uint64_t>(file.Size()), loaded, LoadPieces());
-    } catch (const std::bad_alloc&) {
-        return refuse(SystemErrorText(ENOMEM));
-    } catch (const std::system_error& e) {
-        return refuse(SystemErrorText(e.code().value()));
+    } catch (...) {
+        return refuse(ReadFailureText(std::current_exception()));
     }
     if (loaded.empty())
         loaded.emplace_back(); // row 0 must exist: its height is the list's line height
 
     // The list refers to this very vector: assign into it, never rebind.
+    ShowRowArray();
     Rows = std::move(loaded);
     ShowReplacedRows(true);
 
     if (result.replacedBytes > 0)
         ShowMessage(QMessageBox::Information, ReplacedBytesNote(name, result.replacedBytes));
+}
+
+void Form1::ShowRowArray()
+{
+    RowFile_.reset();
+    ShownBefore_.reset();
+    MyList.SetArray(Rows);
+}
+
+// The first page shows as soon as the first block is indexed; what was shown
+// before stays at hand until the whole file is, so that a failure or Отмена
+// can bring it back.
+void Form1::LoadIndexedRows(const QString& name, colorlist::RegularFile file)
+{
+    if (RowFile_ && RowFile_->Index().Status() != RowFile::Index::State::Done)
+        RowFile_.reset(); // a file still indexed gives way; what it replaced stays
+    else if (RowFile_)
+        ShownBefore_ = std::move(RowFile_);
+
+    colorlist::RowFileLoad::Events events;
+    events.grew = [this] {
+        // The page is redrawn while it is not yet full; after that only the
+        // scroll range follows the rows found.
+        const int64_t shown = int64_t(MyList.TopItem()) + MyList.VisibleItemCount();
+        if (shown < int64_t(IndexedPageRows_) + 1 || !MyList.VisibleItemCount())
+            MyList.Refresh();
+        else
+            SetScrollMaxFor(Combo1->currentIndex());
+        IndexedPageRows_ = size_t(std::max(MyList.ItemCount(), 0));
+    };
+    events.done = [this, name] {
+        ShownBefore_.reset();
+        MyList.Refresh();
+        const uint64_t replaced = RowFile_ ? RowFile_->Index().ReplacedBytes() : 0;
+        if (replaced > 0)
+            ShowMessage(QMessageBox::Information, ReplacedBytesNote(name, replaced));
+    };
+    events.cancelled = [this] { ShowRowsBefore(); };
+    events.failed = [this, name](std::exception_ptr failure) {
+        const bool wasDone = RowFile_ && RowFile_->Index().Status() == RowFile::Index::State::Done;
+        ShowRowsBefore();
+        if (wasDone)
+            ShowMessage(QMessageBox::Warning,
+                        QStringLiteral("Файл %1 изменился на диске или не читается, пока его строки были показаны: %2. "
+                                       "Строки из него больше не показываются.")
+                            .arg(QuotedFileName(name), ReadFailureText(failure)));
+        else
+            ShowMessage(QMessageBox::Warning, QStringLiteral("Строки из файла %1 не загружены: %2.")
+                                                  .arg(QuotedFileName(name), ReadFailureText(failure)));
+    };
+    IndexedPageRows_ = 0;
+    RowFile_ = std::make_unique<colorlist::RowFileLoad>(this, Picture1, std::move(file), std::move(events));
+    MyList.SetRows(RowFile_->Rows());
+    ShowReplacedRows(true);
+}
+
+// Back to the rows shown before the file: another file's, or the array.
+void Form1::ShowRowsBefore()
+{
+    // Destroyed later: this may run inside the load's own event.
+    if (RowFile_)
+        RowFile_.release()->deleteLater();
+    if (ShownBefore_) {
+        RowFile_ = std::move(ShownBefore_);
+        MyList.SetRows(RowFile_->Rows());
+    } else {
+        MyList.SetArray(Rows);
+    }
+    ShowReplacedRows(true);
 }

@@ -15,7 +15,13 @@ namespace {
 // A block read at a time: large enough that the threads' round per block
 // costs little, small enough that the first page shows at once.
 constexpr size_t DefaultBlock = size_t{8} << 20;
+// The first block is small, so that the first page shows before a large
+// block could have been read; the next ones double up to the default.
+constexpr size_t FirstBlock = size_t{128} << 10;
 constexpr size_t ChunksPerThread = 4;
+// Each chunk costs the index a segment and an entry: never so small that
+// they would count.
+constexpr size_t SmallestChunk = size_t{64} << 10;
 constexpr unsigned MostThreads = 8;
 // One offset kept for every 64th item, but never two closer than this: 8
 // bytes an entry, so the index stays below 1 % of the file however short
@@ -25,7 +31,7 @@ constexpr uint64_t EntryGap = 1024;
 // Far more than a row can be shown or edited with; a file whose item runs
 // past it (a hole of zeros, a binary file) is refused rather than read
 // into memory whole.
-constexpr size_t DefaultLongestItem = size_t{1} << 30;
+constexpr size_t DefaultLongestItem = size_t{256} << 20;
 constexpr size_t DefaultWindow = size_t{8} << 10;
 
 unsigned ThreadsFor(const IndexOptions& options)
@@ -125,10 +131,10 @@ size_t Index::ReadBlock(uint64_t at, std::vector<char>& buffer, size_t want) con
 // EntryEvery-th one's offset kept (EntryGap apart at least), its encoding
 // surveyed, and, where it holds bytes that are not UTF-8, its items read as
 // the whole file's reading would, to count what that reading replaces.
-void Index::WalkChunk(std::string_view piece, Chunk& chunk) const
+void Index::WalkChunk(std::string_view piece, Chunk& chunk, bool surveying) const
 {
     const std::string_view bytes = piece.substr(0, chunk.end);
-    chunk.evidence = Encoding::Survey(bytes.substr(chunk.begin));
+    if (surveying) chunk.evidence = Encoding::Survey(bytes.substr(chunk.begin));
     const bool counting = chunk.evidence.invalidBytes > 0;
     Reader reader(bytes, true, counting);
     reader.SkipPrefix(chunk.begin);
@@ -200,8 +206,11 @@ void Index::IndexAll()
 {
     Workers workers(ThreadsFor(options_), options_.prepareThread);
     const size_t longest = options_.longestItem ? options_.longestItem : DefaultLongestItem;
-    size_t blockBytes = options_.blockBytes ? options_.blockBytes : DefaultBlock;
-    std::vector<char> buffer;
+    size_t blockBytes = options_.blockBytes ? options_.blockBytes : FirstBlock;
+    // Two buffers: while the threads walk the items of one block, the next
+    // is read into the other.
+    std::vector<char> buffers[2];
+    size_t current = 0;
     // Room for the index as the sparsest files need it, so that it grows in
     // place: pages not yet used cost no memory.
     {
@@ -209,10 +218,14 @@ void Index::IndexAll()
         entries_.reserve(static_cast<size_t>(std::min<uint64_t>(size_ / EntryGap + 16, uint64_t{1} << 28)));
     }
     uint64_t pos = 0;
+    size_t have = 0;
+    bool haveRead = false; // buffers[current] holds the block at pos
     while (pos < size_) {
         if (cancel_.load(std::memory_order_acquire)) return;
+        std::vector<char>& buffer = buffers[current];
         const size_t want = static_cast<size_t>(std::min<uint64_t>(blockBytes, size_ - pos));
-        const size_t have = ReadBlock(pos, buffer, want);
+        if (!haveRead || have < want) have = ReadBlock(pos, buffer, want);
+        haveRead = false;
         const bool atEnd = pos + have == size_;
         std::string_view text(buffer.data(), have);
         uint64_t start = pos;
@@ -245,7 +258,7 @@ void Index::IndexAll()
         } else {
             const size_t chunkBytes = options_.chunkBytes
                                           ? options_.chunkBytes
-                                          : piece.size() / (workers.Count() * ChunksPerThread) + 1;
+                                          : std::max(piece.size() / (workers.Count() * ChunksPerThread) + 1, SmallestChunk);
             for (size_t begin = 0; begin < cut;) {
                 size_t end = cut;
                 if (cut - begin > chunkBytes)
@@ -256,9 +269,30 @@ void Index::IndexAll()
                 begin = end;
             }
         }
-        workers.Run(chunks.size(), [&](size_t i) { WalkChunk(piece, chunks[i]); });
-        Publish(start, chunks, start + cut);
-        pos = start + cut;
+        // A Windows-1251 file is known as one long before its end: once no
+        // bytes left (this block's among them) could change that, its
+        // encoding is no longer surveyed, as the whole reading does.
+        const bool surveying = !(Encoding::Decide(evidence_) == Encoding::Kind::Windows1251 &&
+                                 Encoding::DecidedWhatever(evidence_, size_ - start));
+        const uint64_t next = start + cut;
+        if (!options_.blockBytes && blockBytes < DefaultBlock) blockBytes = std::min(2 * blockBytes, DefaultBlock);
+        std::exception_ptr readFailure;
+        const auto readNext = [&]() noexcept {
+            try {
+                if (next >= size_) return;
+                const size_t nextWant = static_cast<size_t>(std::min<uint64_t>(blockBytes, size_ - next));
+                have = ReadBlock(next, buffers[1 - current], nextWant);
+                haveRead = true;
+            } catch (...) {
+                readFailure = std::current_exception();
+            }
+        };
+        workers.Run(
+            chunks.size(), [&](size_t i) { WalkChunk(piece, chunks[i], surveying); }, readNext);
+        if (readFailure) std::rethrow_exception(readFailure);
+        Publish(start, chunks, next);
+        pos = next;
+        current = 1 - current;
     }
     DecideKind();
     replaced_.store(Kind() == Encoding::Kind::Utf8 ? replacedSoFar_ : 0, std::memory_order_release);

@@ -122,7 +122,7 @@ private:
     void IndexAll();
     size_t ReadBlock(uint64_t at, std::vector<char>& buffer, size_t want) const;
     void CheckUnchanged() const;
-    void WalkChunk(std::string_view piece, Chunk& chunk) const;
+    void WalkChunk(std::string_view piece, Chunk& chunk, bool surveying) const;
     void DecideKind();
     void AppendEntries(const std::vector<Entry>& entries);
     void Publish(uint64_t pieceStart, std::vector<Chunk>& chunks, uint64_t indexedTo);
