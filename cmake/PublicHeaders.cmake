@@ -18,11 +18,13 @@ set(COLORLIST_PUBLIC_HEADERS
   engine/Printing.h
   engine/Rounding.h
   engine/Rows.h
+  engine/RowSource.h
   engine/ShownText.h
   engine/Style.h
   engine/Surface.h
   engine/Wheel.h
   control/ColorList.h
+  control/RowSource.h
   files/Cp1251.h
   files/Encoding.h
   files/RowFile.h

@@ -214,7 +214,8 @@ std::optional<size_t> FirstItem(const ListStyle& style, int32_t v, size_t rowCou
 void DrawList(int32_t v, RowsView rows, const std::string& separator,
               int32_t StyleIndex, Surface& surface)
 {
-    // Another list's band is still on its screen.
+    // A redraw forgets only a band of its own surface: another list's band
+    // is still on that list's screen, to be painted back from there.
     if (HighlightIsOn(surface))
         HighlightSlot = -1;
     // Without row 0 there is no line height to draw anything with.

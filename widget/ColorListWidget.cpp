@@ -227,19 +227,18 @@ void ColorListWidget::scrollToRow(int row, ScrollHint hint)
 
 // Qt reports the second press of a double click as an event of its own,
 // between the two clicks; the item under it is the one the clicks name.
-bool ColorListWidget::ActivateAt(QObject* watched, QEvent* event)
+void ColorListWidget::ActivateAt(QObject* watched, QEvent* event)
 {
     if (watched != surface_ || event->type() != QEvent::MouseButtonDblClick)
-        return false;
+        return;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const int32_t E = list_.ShownItemHeight();
     const QPoint at = mouse->position().toPoint();
     if (mouse->button() != Qt::LeftButton || E <= 0 || !surface_->rect().contains(at))
-        return false;
+        return;
     const int64_t row = int64_t(list_.TopItem()) + at.y() / E;
     if (row >= 0 && row < list_.ItemCount())
         emit activated(int(row));
-    return false;
 }
 
 // ---- Model -------------------------------------------------------------
@@ -382,8 +381,11 @@ bool ColorListWidget::isScrollBarWheelEnabled() const { return scrollBarWheel_; 
 // delivered once more so that the hook just installed sees it.
 bool ColorListWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (ActivateAt(watched, event))
-        return true;
+    // A font set on the surface itself becomes the widget's, and so the
+    // printer's too: the list has one font.
+    if (watched == surface_ && event->type() == QEvent::FontChange && surface_->font() != font())
+        setFont(surface_->font());
+    ActivateAt(watched, event);
     if (event->type() != QEvent::Wheel || redelivering_ || !TakeWheelFor(watched))
         return QWidget::eventFilter(watched, event);
     redelivering_ = true;

@@ -147,8 +147,13 @@ class ModelRows;
  * drawn anew, its item height following the font's text height. The
  * colours come from the style alone (ColorList::AddStyleColors,
  * ColorList::AddItemStyle); the widget's palette does not colour the list.
- * Set the font on the widget, not on surface(): the widget gives the surface
- * its own font whenever that changes.
+ * A font set on surface() itself becomes the widget's the same way.
+ *
+ * @par Accessibility
+ * A screen reader reads the list as a list with one item per row, each named
+ * with its text as shown (see colorlist::ListAccessible). The list takes the
+ * widget's accessible name and description: set them with
+ * setAccessibleName() and setAccessibleDescription() on the widget.
  *
  * @par Printing
  * All widgets share one colorlist::PagePrinter on the print system's default
@@ -405,7 +410,8 @@ signals:
 
 protected:
     /// @brief Takes the wheel hook over when a wheel event reaches the
-    /// surface or the scroll bar of this widget.
+    /// surface or the scroll bar of this widget, and takes a font set on the
+    /// surface for the widget's.
     bool eventFilter(QObject* watched, QEvent* event) override;
     /// @brief Lays the surface and the scroll bar out anew.
     void resizeEvent(QResizeEvent* event) override;
@@ -416,7 +422,7 @@ protected:
 private:
     void ConnectEvents();
     void NoteCurrentRow();
-    bool ActivateAt(QObject* watched, QEvent* event);
+    void ActivateAt(QObject* watched, QEvent* event);
     void FollowModel(int first, int last);
     bool TouchesPage(int first, int last) const;
     void LetGoOfModel();

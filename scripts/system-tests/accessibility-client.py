@@ -86,27 +86,48 @@ def on_event(event):
     events.append((event.type, index, event.detail1, name))
 
 
-def run_steps(steps, pause_ms=700):
-    """Runs each step in the AT-SPI event loop, a pause apart, so that the
-    events each one causes arrive; returns the events caught after each.
-    The last step's events are those that came before the loop stopped."""
+def run_steps(steps, settle_ms=500, timeout_ms=15000):
+    """Runs each step (an action and a test of the events it caused) in the
+    AT-SPI event loop: the next step starts once the test holds and no more
+    events came for a moment, or after the timeout, however loaded the
+    machine. Returns the events caught after each action."""
     caught = []
     pending = list(steps)
+    clock = {"waited": 0, "quiet": 0, "seen": 0}
 
-    def next_step():
-        if caught:
-            caught[-1] = list(events)
+    def start_next():
         events.clear()
         if not pending:
             pyatspi.Registry.stop()
             return False
+        action, done = pending.pop(0)
         caught.append([])
-        pending.pop(0)()
+        clock.update(waited=0, quiet=0, seen=0, done=done)
+        action()
         return True
 
-    GLib.timeout_add(pause_ms, next_step)
-    pyatspi.Registry.start()
+    def tick():
+        caught[-1] = list(events)
+        clock["waited"] += 100
+        clock["quiet"] = 0 if len(events) != clock["seen"] else clock["quiet"] + 100
+        clock["seen"] = len(events)
+        settled = clock["done"](caught[-1]) and clock["quiet"] >= settle_ms
+        if settled or clock["waited"] >= timeout_ms:
+            return start_next()
+        return True
+
+    if start_next():
+        GLib.timeout_add(100, tick)
+        pyatspi.Registry.start()
     return caught
+
+
+def dialog_shown(_):
+    return any(w != main and role(w) in ("dialog", "frame", "window") for w in children(app))
+
+
+def no_dialog(caught):
+    return not dialog_shown(caught)
 
 
 def selected_changes(step_events):
@@ -155,13 +176,16 @@ pyatspi.Registry.registerEventListener(
 third = rows.getChildAtIndex(3)
 x, y = centre(third)
 label_x, label_y = centre(find(main, lambda o: role(o) == "label")[0])
+def selects(row):
+    return lambda caught: (row, 1) in selected_changes(caught)
+
+
 hover, keys_end, keys_home = run_steps([
-    lambda: xdotool("mousemove", x, y),
+    (lambda: xdotool("mousemove", x, y), selects(3)),
     # The window takes the keys once clicked; the label there does nothing.
-    lambda: (xdotool("mousemove", label_x, label_y, "click", "1"), xdotool("key", "End")),
-    lambda: xdotool("key", "Home"),
-    lambda: None,
-])[:3]
+    (lambda: (xdotool("mousemove", label_x, label_y, "click", "1"), xdotool("key", "End")), selects(ROWS - 1)),
+    (lambda: xdotool("key", "Home"), selects(0)),
+])
 
 check({(3, 1), (0, 0)} <= selected_changes(hover),
       f"hovering item 3 did not select it and unselect item 0: {sorted(selected_changes(hover))}")
@@ -212,7 +236,7 @@ def shown_as(obj):
 
 
 def check_dialog(title_hint, open_it):
-    run_steps([open_it, lambda: None])
+    run_steps([(open_it, dialog_shown)])
     dialogs = [w for w in children(app) if role(w) in ("dialog", "frame", "window") and w != main]
     if not check(dialogs, f"{title_hint} did not open"):
         return
@@ -233,7 +257,7 @@ def check_dialog(title_hint, open_it):
                             f"as a {seen[obj.name]}")
         else:
             seen[obj.name] = role(obj)
-    run_steps([lambda: xdotool("key", "Escape"), lambda: None])
+    run_steps([(lambda: xdotool("key", "Escape"), no_dialog)])
     still = [w for w in children(app) if w != main and role(w) in ("dialog", "frame", "window")]
     check(not still, f"{title_hint} did not close on Escape")
 

@@ -8,12 +8,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-# Everything below runs on a session bus of its own, which ends with it;
-# the AT-SPI bus and registry it starts on demand end with that bus.
-if [ -z "${COLORLIST_PRIVATE_BUS:-}" ]; then
-  exec env COLORLIST_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
-
 build=${BUILD_DIR:-build}
 bin="$build/colorlist-workbench"
 [ -x "$bin" ] || { echo "accessibility: $bin not built"; exit 1; }
@@ -21,7 +15,19 @@ bin="$build/colorlist-workbench"
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "accessibility: pyatspi is not installed (python3-pyatspi)"; exit 1; }
 
-work=$(mktemp -d)
+# Everything below runs on a session bus of its own, which ends with it;
+# the AT-SPI bus and registry it starts on demand end with that bus. The
+# AT-SPI bus keeps its sockets in the runtime folder (else in the home
+# folder's cache), and the services the session bus starts take the
+# environment it was started with: the scratch folder's runtime folder is
+# set before.
+if [ -z "${COLORLIST_A11Y_WORK:-}" ]; then
+  work=$(mktemp -d)
+  mkdir -m 700 "$work/runtime"
+  exec env COLORLIST_A11Y_WORK="$work" XDG_RUNTIME_DIR="$work/runtime" dbus-run-session -- bash "$0" "$@"
+fi
+work=$COLORLIST_A11Y_WORK
+
 source scripts/system-tests/workbench-x11.bash
 trap workbench_cleanup EXIT
 
@@ -30,8 +36,12 @@ start_xvfb
 # X server nothing says so.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_workbench
-"$python" scripts/system-tests/accessibility-client.py || fail "see above"
+status=0
+"$python" scripts/system-tests/accessibility-client.py || status=$?
 
+# Closed as a user closes it, also after a failure: killed, the workbench
+# would leave its private settings folder behind.
 close_window "$window_id"
 wait_for_exit
+[ "$status" -eq 0 ] || fail "the client found the faults listed above"
 echo "accessibility: the workbench reads right to an AT-SPI client"

@@ -384,6 +384,15 @@ TEST_F(ColorListWidgetTest, TheWidgetsFontIsTheListsOnScreenAndOnPaper)
     QTest::mouseMove(&view.surface(), RowPoint(view, 4));
     EXPECT_EQ(log.lines, std::vector<std::string>{"hovered 4"});
 
+    // A font set on the surface becomes the widget's and the printer's.
+    QFont small = ListFont();
+    small.setPointSizeF(7);
+    view.surface().setFont(small);
+    EXPECT_EQ(view.font(), small);
+    EXPECT_EQ(view.printer().Font(), small);
+    EXPECT_LT(view.list().ShownItemHeight(), smallItem);
+    view.setFont(big);
+
     // The widgets' printer goes to the print system's default printer, and a
     // print queue makes its own PDF of the job (cups-pdf sets the text in
     // fonts of its own). So the page is printed through the engine by a
