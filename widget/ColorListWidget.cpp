@@ -2,6 +2,7 @@
 
 #include "colorlist/widget/ListAccessibility.h"
 #include "colorlist/widget/ModelRows.h"
+#include "colorlist/widget/PrinterDocument.h"
 
 #include "colorlist/platform/ListFont.h"
 
@@ -417,6 +418,44 @@ void ColorListWidget::ReleaseWheel()
 }
 
 // ---- Printer -----------------------------------------------------------
+
+namespace {
+
+// The engine's printer for one call, given back however the call ends.
+class PrinterForCall {
+public:
+    explicit PrinterForCall(KXGRID::Printer& printer) : previous_(KXGRID::CurrentPrinter())
+    {
+        KXGRID::SetPrinter(&printer);
+    }
+    ~PrinterForCall() { KXGRID::SetPrinter(previous_); }
+    PrinterForCall(const PrinterForCall&) = delete;
+    PrinterForCall& operator=(const PrinterForCall&) = delete;
+
+private:
+    KXGRID::Printer* previous_;
+};
+
+} // namespace
+
+bool ColorListWidget::print(QPrinter& printer)
+{
+    const int32_t style = list_.CurrentStyle();
+    const int64_t rows = list_.ItemCount();
+    if (rows == 0 || style < 0 || style >= list_.StyleCount())
+        return false;
+    PrinterDocument document(printer, printer_->Font());
+    {
+        PrinterForCall during(document);
+        const int64_t perPage = KXGRID::ItemsPerPage(style, list_.RowsRead());
+        if (perPage <= 0)
+            return false;
+        int32_t top = 0;
+        auto pages = int32_t((rows + perPage - 1) / perPage);
+        list_.PrintPages(top, pages);
+    }
+    return document.Finish();
+}
 
 void ColorListWidget::UsePrinter()
 {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QPrinter;
 class QEvent;
 class QResizeEvent;
 
@@ -318,6 +319,29 @@ public:
     void setModel(QAbstractItemModel* model, QList<int> columns = {});
     /// @brief The model shown, or null (none, or it was destroyed).
     QAbstractItemModel* model() const;
+
+    /**
+     * @brief Prints every row, from the first, in the current style onto
+     * printer: the pages the print members make, one after another in one
+     * document (a PDF file when printer is set to one).
+     *
+     * The engine's printer (KXGRID::SetPrinter) is the given one only during
+     * the call and is given back afterwards, so the program-wide printer is
+     * not touched. Pages are laid out in the printer's own resolution; a
+     * QPrinter made with QPrinter::ScreenResolution places the columns as
+     * printer() does. The font is printer()'s.
+     * @code
+     * QPrinter pdf(QPrinter::ScreenResolution);
+     * pdf.setOutputFormat(QPrinter::PdfFormat);
+     * pdf.setOutputFileName("planets.pdf");
+     * if (!view->print(pdf))
+     *     qWarning() << "not printed";
+     * @endcode
+     * @return True when at least one page was printed and the document was
+     * finished; false without rows or an existing current style, or when
+     * the printer could not begin or finish it.
+     */
+    bool print(QPrinter& printer);
 
     /// @brief About 40 average characters of the list font wide (with the
     /// scroll bar) and 12 text lines high, in logical pixels.
