@@ -34,6 +34,23 @@ namespace colorlist {
  *
  * A Qt program usually takes colorlist::ColorListWidget, which owns a
  * ColorList bound to its own surface and scroll bar.
+ * @code
+ * colorlist::PictureBox surface;
+ * colorlist::VScrollBar bar;
+ * std::vector<std::string> rows{"Mercury|0.39|88", "Venus|0.72|225"};
+ * colorlist::ColorList list;
+ * list.SetObjects(surface, bar);
+ * list.SetArray(rows);
+ * list.Start();
+ * list.ColsSeparator("|");
+ * list.CreateStyle(1, 3);
+ * list.AddStyleColors(0xFFFFFF, 0xE0F0FF, 0xFFFF00, 0x808080, 0xC0C0C0);
+ * list.AddItemStyle(0, false, 0x800000, true, false, false);
+ * list.AddItemStyle(1, false, 0x008000, false, false, false, "", " AU", 120);
+ * list.AddItemStyle(2, false, 0x000080, false, false, false, "", " days", 200);
+ * list.CurrentStyle(list.CurrentStyle());    // draws
+ * list.Click = [](int32_t row, uint8_t column) { (void)row; (void)column; }; // row from 0, column from 1
+ * @endcode
  */
 class ColorList : private KXGRID::SurfaceEvents, private KXGRID::ScrollBarEvents {
 public:
