@@ -147,21 +147,18 @@ void Form1::ShowRowArray()
 // can bring it back.
 void Form1::LoadIndexedRows(const QString& name, colorlist::RegularFile file)
 {
-    if (RowFile_ && RowFile_->Index().Status() != RowFile::Index::State::Done)
-        RowFile_.reset(); // a file still indexed gives way; what it replaced stays
-    else if (RowFile_)
-        ShownBefore_ = std::move(RowFile_);
-
     colorlist::RowFileLoad::Events events;
-    events.grew = [this] {
-        // The page is redrawn while it is not yet full; after that only the
-        // scroll range follows the rows found.
-        const int64_t shown = int64_t(MyList.TopItem()) + MyList.VisibleItemCount();
-        if (shown < int64_t(IndexedPageRows_) + 1 || !MyList.VisibleItemCount())
+    events.grew = [this](bool reread) {
+        // The page is drawn again while rows come onto it that were not there
+        // when it was drawn, or when every row reads anew; after that only
+        // the scroll range follows the rows found.
+        const int64_t wanted = int64_t(MyList.TopItem()) + MyList.VisibleItemCount();
+        if (reread || int64_t(IndexedPageRows_) < wanted || MyList.VisibleItemCount() == 0) {
+            IndexedPageRows_ = size_t(std::max(MyList.ItemCount(), 0));
             MyList.Refresh();
-        else
+        } else {
             SetScrollMaxFor(Combo1->currentIndex());
-        IndexedPageRows_ = size_t(std::max(MyList.ItemCount(), 0));
+        }
     };
     events.done = [this, name] {
         ShownBefore_.reset();
@@ -183,8 +180,15 @@ void Form1::LoadIndexedRows(const QString& name, colorlist::RegularFile file)
             ShowMessage(QMessageBox::Warning, QStringLiteral("Строки из файла %1 не загружены: %2.")
                                                   .arg(QuotedFileName(name), ReadFailureText(failure)));
     };
+    // Made before anything shown is let go: should it throw, the list and
+    // its rows stay as they were.
+    auto load = std::make_unique<colorlist::RowFileLoad>(this, Picture1, std::move(file), std::move(events));
+    if (RowFile_ && RowFile_->Index().Status() != RowFile::Index::State::Done)
+        RowFile_.reset(); // a file still indexed gives way; what it replaced stays
+    else if (RowFile_)
+        ShownBefore_ = std::move(RowFile_);
     IndexedPageRows_ = 0;
-    RowFile_ = std::make_unique<colorlist::RowFileLoad>(this, Picture1, std::move(file), std::move(events));
+    RowFile_ = std::move(load);
     MyList.SetRows(RowFile_->Rows());
     ShowReplacedRows(true);
 }

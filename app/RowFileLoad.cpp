@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace {
 // Often enough that the scroll range follows the indexing smoothly, seldom
 // enough to cost the window nothing.
 constexpr int PollMs = 50;
+// Until the first rows are found: the first page must not wait a whole poll.
+constexpr int FirstPollMs = 2;
 // A file indexed within this shows no indicator that would only flash.
 constexpr int IndicatorAfterMs = 300;
 constexpr int IndicatorHeight = 28;
@@ -29,7 +32,17 @@ int64_t Modified(const struct stat& st)
     return int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
 
-unsigned IndexThreads() { return unsigned(std::clamp(QThread::idealThreadCount(), 1, 8)); }
+// One core is left to the window, which must answer and paint while the
+// file is indexed: with every core indexing, its timers and paints waited
+// for the indexing to end.
+unsigned IndexThreads() { return unsigned(std::clamp(QThread::idealThreadCount() - 1, 1, 8)); }
+
+// The indexing threads give way to the window's where they share a core.
+void LowerThreadPriority()
+{
+    errno = 0;
+    (void)::setpriority(PRIO_PROCESS, 0, ::getpriority(PRIO_PROCESS, 0) + 5);
+}
 
 } // namespace
 
@@ -53,6 +66,7 @@ RowFileLoad::RowFileLoad(QWidget* window, QWidget* over, RegularFile file, Event
     };
     RowFile::IndexOptions options;
     options.threads = IndexThreads();
+    options.prepareThread = LowerThreadPriority;
     index_ = std::make_unique<RowFile::Index>(std::move(read), uint64_t(std::max<int64_t>(file_.Size(), 0)),
                                               [this] { return FileUnchanged(); }, options);
     rows_ = std::make_unique<IndexedRows>(*index_, [this](std::exception_ptr failure) {
@@ -78,7 +92,7 @@ RowFileLoad::RowFileLoad(QWidget* window, QWidget* over, RegularFile file, Event
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
-    poll_.start(PollMs);
+    poll_.start(FirstPollMs);
     showIndicator_.setSingleShot(true);
     connect(&showIndicator_, &QTimer::timeout, this, [this] {
         if (index_->Status() != RowFile::Index::State::Indexing)
@@ -133,11 +147,14 @@ void RowFileLoad::Poll()
         PlaceIndicator();
     const size_t count = index_->Count();
     const uint64_t version = index_->Version();
+    if (count > 0 && poll_.interval() != PollMs)
+        poll_.setInterval(PollMs);
     if (count != toldCount_ || version != toldVersion_) {
+        const bool reread = version != toldVersion_;
         toldCount_ = count;
         toldVersion_ = version;
         if (events_.grew)
-            events_.grew();
+            events_.grew(reread);
         if (ended_)
             return; // the rows could not be read while shown
     }

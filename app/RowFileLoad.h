@@ -26,7 +26,7 @@ class RowFileLoad : public QObject {
 public:
     // What the window is told, always on its own thread.
     struct Events {
-        std::function<void()> grew;                     // more rows, or their encoding changed
+        std::function<void(bool reread)> grew;          // more rows; reread: their encoding changed
         std::function<void()> done;                     // every row found
         std::function<void()> cancelled;                // Отмена, while indexing
         std::function<void(std::exception_ptr)> failed; // could not be read, or changed on disk

@@ -2,7 +2,9 @@
 // the main window is made offscreen, the load command (Command2, the picker
 // answered with the file) reads the 1,000,000-line file, and the time runs
 // until the list's picture box has been painted with the new rows. Prints
-// one JSON object: the time from the command, and from the start of main.
+// one JSON object: the rows shown then (a large file's rows found so far:
+// it is shown while it is indexed), the time from the command, and from the
+// start of main.
 //
 //   bench_rowfile_first_load PATH
 #include "app/MainWindow.h"
@@ -68,12 +70,23 @@ int main(int argc, char** argv)
 
     PaintSeen seen;
     workbench.Picture1->installEventFilter(&seen);
+    const auto rowsBefore = workbench.MyList.RowsRead().Id();
     const Clock::time_point command = Clock::now();
     workbench.Command2_Click();
-    while (!seen.painted && !failed) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A large file is shown while it is indexed: a paint before its first
+    // rows were found does not count.
+    const auto showsTheFile = [&] {
+        return workbench.MyList.ItemCount() > 0 && !(workbench.MyList.RowsRead().Id() == rowsBefore);
+    };
+    for (;;) {
+        while (!seen.painted && !failed) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (failed || showsTheFile()) break;
+        seen.painted = false;
+        workbench.Picture1->installEventFilter(&seen);
+    }
     const Clock::time_point painted = Clock::now();
     if (failed) return 1;
-    std::printf("{\"rows\": %zu, \"from_command_ms\": %.3f, \"from_main_ms\": %.3f}\n", workbench.Rows.size(),
+    std::printf("{\"rows\": %d, \"from_command_ms\": %.3f, \"from_main_ms\": %.3f}\n", workbench.MyList.ItemCount(),
                 MsBetween(command, painted), MsBetween(started, painted));
     return 0;
 }

@@ -65,7 +65,14 @@ Index::~Index()
 
 void Index::Start()
 {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        try {
+            if (options_.prepareThread) options_.prepareThread();
+        } catch (...) {
+            // Only a help: the thread indexes just as well without.
+        }
+        Run();
+    });
 }
 
 void Index::Cancel() { cancel_.store(true, std::memory_order_release); }
@@ -159,6 +166,60 @@ void Index::WalkChunk(std::string_view piece, Chunk& chunk, bool surveying) cons
     chunk.replaced = reader.Replaced();
 }
 
+// Walks the items of text from its start, keeping entries as WalkChunk does,
+// up to the first item that may run past its end (unless the file ends
+// there); returns where that item starts.
+size_t Index::WalkQuoted(std::string_view text, bool atEnd, Chunk& chunk) const
+{
+    Reader reader(text, true, false);
+    uint64_t lastEntry = 0;
+    size_t items = 0;
+    while (!reader.AtEnd()) {
+        const size_t at = reader.Position();
+        reader.SkipItem();
+        if (!atEnd && reader.Position() >= text.size()) {
+            chunk.items = items;
+            return at;
+        }
+        if (items % EntryEvery == 0 && (items == 0 || at - lastEntry >= EntryGap)) {
+            chunk.entries.push_back({static_cast<uint32_t>(items), static_cast<uint32_t>(at)});
+            lastEntry = at;
+        }
+        ++items;
+    }
+    chunk.items = items;
+    return text.size();
+}
+
+// The encoding of a walked piece is surveyed by all threads, in parts cut
+// right after ASCII bytes, so that no UTF-8 sequence runs across two: their
+// counts add up to the piece's. lead runs meanwhile on the calling thread.
+void Index::SurveyWalked(Workers& workers, std::string_view piece, Chunk& chunk, bool surveying,
+                         const std::function<void()>& lead) const
+{
+    if (!surveying) return workers.Run(0, [](size_t) {}, lead);
+    const size_t partBytes = std::max(piece.size() / (workers.Count() * ChunksPerThread) + 1, SmallestChunk);
+    std::vector<std::string_view> parts;
+    for (size_t begin = 0; begin < piece.size();) {
+        size_t end = std::min(piece.size(), begin + partBytes);
+        while (end < piece.size() && static_cast<unsigned char>(piece[end - 1]) >= 0x80) ++end;
+        parts.push_back(piece.substr(begin, end - begin));
+        begin = end;
+    }
+    std::vector<Encoding::Evidence> found(parts.size());
+    workers.Run(parts.size(), [&](size_t i) { found[i] = Encoding::Survey(parts[i]); }, lead);
+    for (const Encoding::Evidence& e : found) chunk.evidence += e;
+    if (chunk.evidence.invalidBytes == 0) return;
+    // What the whole reading replaces, counted as it reads.
+    Reader reader(piece, true, true);
+    std::string scratch;
+    while (!reader.AtEnd()) {
+        scratch.clear();
+        reader.ReadItem(scratch);
+    }
+    chunk.replaced = reader.Replaced();
+}
+
 void Index::Publish(uint64_t pieceStart, std::vector<Chunk>& chunks, uint64_t indexedTo)
 {
     Encoding::Evidence evidence;
@@ -240,7 +301,13 @@ void Index::IndexAll()
                 start = 3;
             }
         }
-        const size_t cut = atEnd ? text.size() : CompleteItemsEnd(text);
+        // A quoted item may hold commas and line ends: only a walk from the
+        // block's start knows where items begin, and it finds where the
+        // complete ones end on the way.
+        const bool quoted = HasQuote(text);
+        Chunk walked;
+        const size_t cut = quoted ? WalkQuoted(text, atEnd, walked)
+                                  : atEnd ? text.size() : PlainItemsEnd(text.data(), text.size());
         if (cut == 0 && atEnd) break; // a byte order mark and nothing else
         if (cut == 0) {
             // One item longer than the block: read on in a larger one.
@@ -250,11 +317,9 @@ void Index::IndexAll()
         }
         const std::string_view piece = text.substr(0, cut);
         std::vector<Chunk> chunks;
-        if (HasQuote(piece)) {
-            // A quoted item may hold commas and line ends: only a walk from
-            // the piece's start knows where items begin.
-            chunks.emplace_back();
-            chunks.back().end = cut;
+        if (quoted) {
+            walked.end = cut;
+            chunks.push_back(std::move(walked));
         } else {
             const size_t chunkBytes = options_.chunkBytes
                                           ? options_.chunkBytes
@@ -287,8 +352,12 @@ void Index::IndexAll()
                 readFailure = std::current_exception();
             }
         };
-        workers.Run(
-            chunks.size(), [&](size_t i) { WalkChunk(piece, chunks[i], surveying); }, readNext);
+        if (quoted) {
+            SurveyWalked(workers, piece, chunks.front(), surveying, readNext);
+        } else {
+            workers.Run(
+                chunks.size(), [&](size_t i) { WalkChunk(piece, chunks[i], surveying); }, readNext);
+        }
         if (readFailure) std::rethrow_exception(readFailure);
         Publish(start, chunks, next);
         pos = next;
@@ -307,6 +376,7 @@ void Index::ReadRow(size_t index, std::string& row) const
     {
         const std::lock_guard<std::mutex> hold(lock_);
         if (segments_.empty()) return; // the one empty row of a file without items
+        if (index >= count_.load(std::memory_order_acquire)) throw std::out_of_range("no such row in the row file");
         const auto after = std::upper_bound(segments_.begin(), segments_.end(), uint64_t(index),
                                             [](uint64_t i, const Segment& s) { return i < s.firstItem; });
         const Segment& segment = *(after - 1);

@@ -20,6 +20,8 @@
 
 namespace colorlist::RowFile {
 
+class Workers;
+
 /// @brief The file is no longer what was indexed: it shrank, grew or was
 /// written while its rows were shown.
 class FileChanged : public std::runtime_error {
@@ -36,7 +38,8 @@ struct IndexOptions {
     unsigned threads = 0;    ///< ...shared among this many threads
     size_t longestItem = 0;  ///< an item longer than this fails the index (std::length_error)
     size_t firstWindow = 0;  ///< bytes read first for one row (grown as needed)
-    /// @brief Run first on each helper thread, when given (see RowFile::Workers).
+    /// @brief Run first on each thread of the index (Start's own and the
+    /// helpers, see RowFile::Workers), when given.
     std::function<void()> prepareThread;
 };
 
@@ -123,6 +126,9 @@ private:
     size_t ReadBlock(uint64_t at, std::vector<char>& buffer, size_t want) const;
     void CheckUnchanged() const;
     void WalkChunk(std::string_view piece, Chunk& chunk, bool surveying) const;
+    size_t WalkQuoted(std::string_view text, bool atEnd, Chunk& chunk) const;
+    void SurveyWalked(Workers& workers, std::string_view piece, Chunk& chunk, bool surveying,
+                      const std::function<void()>& lead) const;
     void DecideKind();
     void AppendEntries(const std::vector<Entry>& entries);
     void Publish(uint64_t pieceStart, std::vector<Chunk>& chunks, uint64_t indexedTo);
