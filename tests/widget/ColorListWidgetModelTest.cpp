@@ -289,6 +289,14 @@ TEST_F(ColorListWidgetModel, ADestroyedModelIsLetGoAndSetRowsReplacesAModel)
     EXPECT_EQ(twins.fromModel.model(), nullptr);
     second.setStringList({QStringLiteral("not|shown")});
     twins.Expect({"own|1", "rows|2"}, "rows after the model");
+
+    // A list that goes first leaves the model nothing to tell it.
+    auto gone = std::make_unique<ColorListWidget>();
+    gone->setModel(&second);
+    gone.reset();
+    second.setStringList({QStringLiteral("after|1")});
+    second.insertRows(0, 3);
+    EXPECT_EQ(second.rowCount(), 4);
 }
 
 // The model's texts are joined at the separator the list has now.
