@@ -26,6 +26,9 @@ constexpr int FirstPollMs = 2;
 // A file indexed within this shows no indicator that would only flash.
 constexpr int IndicatorAfterMs = 300;
 constexpr int IndicatorHeight = 28;
+// How soon a file changed on disk is told while its rows are only shown
+// from the cache, with nothing new read from it.
+constexpr int WatchMs = 1000;
 
 int64_t Modified(const struct stat& st)
 {
@@ -102,6 +105,11 @@ RowFileLoad::RowFileLoad(QWidget* window, QWidget* over, RegularFile file, Event
         indicator_->raise();
     });
     showIndicator_.start(IndicatorAfterMs);
+    connect(&watch_, &QTimer::timeout, this, [this] {
+        if (!FileUnchanged())
+            Fail(std::make_exception_ptr(RowFile::FileChanged("the file changed on disk")));
+    });
+    watch_.start(WatchMs);
     index_->Start();
 }
 
@@ -169,10 +177,12 @@ void RowFileLoad::Poll()
         if (const auto done = events_.done)
             done();
     } else if (state == RowFile::Index::State::Cancelled) {
+        watch_.stop();
         if (const auto cancelled = events_.cancelled)
             cancelled();
     } else {
         failedTold_ = true;
+        watch_.stop();
         if (const auto failed = events_.failed)
             failed(index_->Failure());
     }
@@ -186,6 +196,7 @@ void RowFileLoad::Fail(std::exception_ptr failure)
     ended_ = true;
     index_->Cancel();
     poll_.stop();
+    watch_.stop();
     indicator_->hide();
     if (const auto failed = events_.failed)
         failed(failure);

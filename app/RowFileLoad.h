@@ -59,6 +59,7 @@ private:
     std::unique_ptr<IndexedRows> rows_;
     QTimer poll_;
     QTimer showIndicator_;
+    QTimer watch_;
     QPointer<QWidget> indicator_;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;

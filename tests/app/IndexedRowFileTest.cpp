@@ -6,6 +6,7 @@
 #include "colorlist/files/RowFile.h"
 
 #include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,12 +127,42 @@ TEST_F(IndexedRowFile, ShowsEveryRowOfTheWholeReadingAndScrollsToTheEnd)
     EXPECT_EQ(f.size(), qint64(bytes.size()));
 }
 
+// Rows enough that indexing them takes far longer than finding the first.
+std::string HugeRowFile()
+{
+    std::string bytes;
+    bytes.reserve(size_t{200} << 20);
+    while (bytes.size() < (size_t{200} << 20)) bytes += "ячейка,другая ячейка,ещё одна\n";
+    return bytes;
+}
+
+TEST_F(IndexedRowFile, TheFirstPageIsPaintedWhileTheRestIsIndexed)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/colorlist-test-XXXXXX"));
+    QTemporaryDir& in = shm.isValid() ? shm : dir;
+    const std::string bytes = HugeRowFile();
+    const size_t total = size_t(std::count(bytes.begin(), bytes.end(), '\n')) * 3;
+    load(write(in, "huge.txt", bytes));
+    // Shown at once as the rows found so far: none yet, or the first page.
+    if (form->MyList.ItemCount() == 0) {
+        const QImage empty = form->Picture1->PersistentImage().copy();
+        ASSERT_TRUE(waitFor([&] { return form->Picture1->PersistentImage() != empty; }));
+    }
+    // The picture changed while rows were still being found, and it shows
+    // the file's first rows.
+    EXPECT_LT(size_t(form->MyList.ItemCount()), total);
+    EXPECT_GT(form->MyList.VisibleItemCount(), 10);
+    EXPECT_EQ(form->MyList.RowText(0), "ячейка");
+    EXPECT_EQ(form->MyList.RowText(2), "ещё одна");
+    ASSERT_TRUE(waitFor([&] { return settled(total); }));
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(IndexedRowFile, CancelBringsBackTheRowsShownBefore)
 {
     // Large enough that the indexing is still running when Отмена is pressed
     // right after the load returns.
-    std::string bytes;
-    while (bytes.size() < (size_t{200} << 20)) bytes += "ячейка,другая ячейка,ещё одна\n";
+    std::string bytes = HugeRowFile();
     QTemporaryDir shm(QStringLiteral("/dev/shm/colorlist-test-XXXXXX"));
     QTemporaryDir& in = shm.isValid() ? shm : dir;
     load(write(in, "huge.txt", bytes));
@@ -159,6 +191,27 @@ TEST_F(IndexedRowFile, AFileThatShrinksWhileShownIsToldAndTheRowsBeforeComeBack)
     EXPECT_EQ(form->MyList.RowText(form->MyList.ItemCount() / 2), "");
     ASSERT_TRUE(waitFor([&] { return !messages.empty(); }));
     EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("изменился на диске"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(showsSampleRows());
+}
+
+TEST_F(IndexedRowFile, AFileWrittenInPlaceWhileShownIsToldEvenWithNothingNewRead)
+{
+    const std::string bytes = BigRowFile();
+    std::vector<std::string> parsed;
+    RowFile::Parse(bytes, parsed);
+    const QString name = write(dir, "written.txt", bytes);
+    load(name);
+    ASSERT_TRUE(waitFor([&] { return settled(parsed.size()); }));
+    QThread::msleep(20); // a time stamp of its own for the write
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(bytes.size() / 2)));
+        f.write("XXXX", 4);
+    }
+    // Only the rows on the page are shown, all read before the write.
+    ASSERT_TRUE(waitFor([&] { return !messages.empty(); }));
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("изменился на диске"))) << messages[0].text.toStdString();
     EXPECT_TRUE(showsSampleRows());
 }
