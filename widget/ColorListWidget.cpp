@@ -2,7 +2,7 @@
 
 #include "colorlist/widget/ListAccessibility.h"
 #include "colorlist/widget/ModelRows.h"
-#include "colorlist/widget/PrinterDocument.h"
+#include "colorlist/platform/PrinterDocument.h"
 
 #include "colorlist/platform/ListFont.h"
 
@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPageRanges>
+#include <QPrinter>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -444,15 +446,22 @@ bool ColorListWidget::print(QPrinter& printer)
     const int64_t rows = list_.ItemCount();
     if (rows == 0 || style < 0 || style >= list_.StyleCount())
         return false;
-    PrinterDocument document(printer, printer_->Font());
+    // A page range of the print dialog counts pages from 1; nothing past its
+    // last page needs laying out.
+    const QPageRanges ranges = printer.pageRanges();
+    PrinterDocument document(printer, printer_->Font(),
+                             [ranges](int page) { return ranges.isEmpty() || ranges.contains(page + 1); });
     {
         PrinterForCall during(document);
         const int64_t perPage = KXGRID::ItemsPerPage(style, list_.RowsRead());
         if (perPage <= 0)
             return false;
+        int64_t pages = (rows + perPage - 1) / perPage;
+        if (!ranges.isEmpty())
+            pages = std::min<int64_t>(pages, ranges.lastPage());
         int32_t top = 0;
-        auto pages = int32_t((rows + perPage - 1) / perPage);
-        list_.PrintPages(top, pages);
+        auto count = int32_t(pages);
+        list_.PrintPages(top, count);
     }
     return document.Finish();
 }

@@ -329,7 +329,9 @@ public:
      * the call and is given back afterwards, so the program-wide printer is
      * not touched. Pages are laid out in the printer's own resolution; a
      * QPrinter made with QPrinter::ScreenResolution places the columns as
-     * printer() does. The font is printer()'s.
+     * printer() does. The font is printer()'s. A page range set on printer
+     * (QPrinter::setPageRanges, as a QPrintDialog does) prints only those
+     * pages, counted from 1, each where it would lie in the whole list.
      * @code
      * QPrinter pdf(QPrinter::ScreenResolution);
      * pdf.setOutputFormat(QPrinter::PdfFormat);

@@ -4,6 +4,7 @@
 #include "colorlist/engine/StyleTesting.h"
 
 #include <QFile>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -88,6 +89,18 @@ TEST_F(ColorListWidgetPrint, EveryRowGoesIntoOneDocumentOnTheGivenPrinter)
     EXPECT_TRUE(pages.first().contains(QStringLiteral("Город 0")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Город 149")));
     EXPECT_FALSE(pages.first().contains(QStringLiteral("Город 149")));
+
+    // A print dialog's page range: only those pages, each as in the whole.
+    QPrinter ranged(QPrinter::ScreenResolution);
+    const QString rangedPath = PdfPrinterPath(ranged, QStringLiteral("pages-2-3.pdf"));
+    QPageRanges two;
+    two.addRange(2, 3);
+    ranged.setPageRanges(two);
+    ASSERT_TRUE(view.print(ranged));
+    const QStringList printed = PdfText(rangedPath).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed.at(0), pages.at(1));
+    EXPECT_EQ(printed.at(1), pages.at(2));
 }
 
 // Rows from a model print as they show; nothing to print writes no file.

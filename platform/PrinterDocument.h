@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <functional>
+
 class QPrinter;
 
 namespace colorlist {
@@ -18,12 +20,14 @@ namespace colorlist {
  *
  * Drawn as colorlist::PagePrinter draws (the same fonts, lines and tabbed
  * text), on whatever the QPrinter is set to: a PDF file, a printer, or the
- * printer of a preview.
+ * printer of a preview. Pages a page range leaves out are laid out (so the
+ * pages after them begin where they would) but not drawn.
  */
 class PrinterDocument final : public KXGRID::Printer {
 public:
-    /// @brief Nothing begun yet; printer must outlive this.
-    PrinterDocument(QPrinter& printer, const QFont& font);
+    /// @brief Nothing begun yet; printer must outlive this. Pages (counted
+    /// from 0) for which wanted says no are left out; empty: every page.
+    PrinterDocument(QPrinter& printer, const QFont& font, std::function<bool(int)> wanted = {});
     /// @brief Finishes the document.
     ~PrinterDocument() override;
     PrinterDocument(const PrinterDocument&) = delete;
@@ -44,7 +48,8 @@ public:
     void FontBold(int16_t on) override { bold_ = on != 0; }
     void FontItalic(int16_t on) override { italic_ = on != 0; }
     void FontUnderline(int16_t on) override { underline_ = on != 0; }
-    /// @brief The first call begins the document; later ones begin a page.
+    /// @brief The next page: the first one drawn begins the document, later
+    /// ones add a page to it.
     void NewPage() override;
     /// @brief Ends a job, not the document: the next job's page follows.
     void EndDoc() override;
@@ -54,18 +59,24 @@ public:
     /// @brief Ends the document; false when it could not begin or a page
     /// could not be added.
     bool Finish();
-    /// @brief The pages begun.
-    int Pages() const { return pages_; }
+    /// @brief The pages laid out, drawn or not.
+    int PagesLaidOut() const { return laidOut_; }
+    /// @brief The pages drawn into the document.
+    int PagesDrawn() const { return drawn_; }
 
 private:
     QFont CurrentFont() const;
     int DeviceX(float twips) const;
     int DeviceY(float twips) const;
+    bool Drawing() const { return drawing_ && painter_.isActive(); }
 
     QPrinter& printer_;
     QFont font_;
+    std::function<bool(int)> wanted_;
     QPainter painter_;
-    int pages_ = 0;
+    int laidOut_ = 0;
+    int drawn_ = 0;
+    bool drawing_ = false;
     bool failed_ = false;
     KXGRID::Color foreColor_ = 0;
     bool bold_ = false, italic_ = false, underline_ = false;

@@ -1,4 +1,4 @@
-#include "colorlist/widget/PrinterDocument.h"
+#include "colorlist/platform/PrinterDocument.h"
 
 #include "colorlist/engine/Rounding.h"
 #include "colorlist/platform/Colors.h"
@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <utility>
 
 namespace colorlist {
 
@@ -22,7 +23,10 @@ QRect BoxBetween(int x1, int y1, int x2, int y2)
 
 } // namespace
 
-PrinterDocument::PrinterDocument(QPrinter& printer, const QFont& font) : printer_(printer), font_(font) {}
+PrinterDocument::PrinterDocument(QPrinter& printer, const QFont& font, std::function<bool(int)> wanted)
+    : printer_(printer), font_(font), wanted_(std::move(wanted))
+{
+}
 
 PrinterDocument::~PrinterDocument() { Finish(); }
 
@@ -62,7 +66,7 @@ void PrinterDocument::Print(std::string_view text)
         return;
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const QFont f = CurrentFont();
-    QPainter* painter = painter_.isActive() ? &painter_ : nullptr;
+    QPainter* painter = Drawing() ? &painter_ : nullptr;
     if (painter) {
         painter->setFont(f);
         painter->setPen(ToQColor(foreColor_));
@@ -80,7 +84,7 @@ void PrinterDocument::NewLine()
 
 void PrinterDocument::Line(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
-    if (!painter_.isActive())
+    if (!Drawing())
         return;
     const int px1 = DeviceX(x1), py1 = DeviceY(y1), px2 = DeviceX(x2), py2 = DeviceY(y2);
     if (px1 == px2 || py1 == py2) {
@@ -96,7 +100,7 @@ void PrinterDocument::Line(float x1, float y1, float x2, float y2, KXGRID::Color
 
 void PrinterDocument::FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
-    if (painter_.isActive())
+    if (Drawing())
         painter_.fillRect(BoxBetween(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2)), ToQColor(color));
 }
 
@@ -106,19 +110,23 @@ void PrinterDocument::NewPage()
 {
     x_ = 0;
     y_ = 0;
-    if (failed_)
+    const int page = laidOut_++;
+    drawing_ = !failed_ && (!wanted_ || wanted_(page));
+    if (!drawing_)
         return;
-    if (pages_ == 0) {
+    if (drawn_ == 0) {
         if (!painter_.begin(&printer_)) {
             failed_ = true;
+            drawing_ = false;
             return;
         }
     } else if (!printer_.newPage()) {
         failed_ = true;
+        drawing_ = false;
         painter_.end();
         return;
     }
-    ++pages_;
+    ++drawn_;
 }
 
 void PrinterDocument::EndDoc() {}
@@ -127,7 +135,7 @@ bool PrinterDocument::Finish()
 {
     if (painter_.isActive())
         failed_ = !painter_.end() || failed_;
-    return !failed_ && pages_ > 0;
+    return !failed_ && drawn_ > 0;
 }
 
 } // namespace colorlist
