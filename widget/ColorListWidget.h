@@ -75,7 +75,8 @@ class ModelRows;
  * | double click on an item | clicked(), activated() (at the second press), clicked() |
  * | scroll bar moved, by the user or code | currentRowChanged(), scrolled() |
  * | setCurrentRow() | currentRowChanged() and scrolled() when it scrolls, then currentRowChanged() |
- * | new rows, style or model change | rowCountChanged(), currentRowChanged() |
+ * | setRows(), updateRows(), setModel(), a change of the model | rowCountChanged(), currentRowChanged() |
+ * | setCurrentStyle() | currentStyleChanged(), currentRowChanged() |
  * currentRowChanged() is left out where the row stays the same.
  *
  * @par Rows from a model
