@@ -562,6 +562,26 @@ int32_t ColorList::SelectedIndex() const
     return index >= 0 && index <= UpperBound() ? index : -1;
 }
 
+// The band is painted where the arrow keys paint it: at the pixel row just
+// below the top of the slot, so both find the same slot.
+bool ColorList::SelectItem(int32_t ListIndex)
+{
+    const int32_t E = ShownItemHeight();
+    if (E <= 0 || ListIndex < 0 || ListIndex > UpperBound())
+        return false;
+    const int64_t slot = int64_t(ListIndex) - TopItem();
+    const int64_t wholeSlots = std::max<int64_t>(Position(CList_->ScaleHeight()) / E, 1);
+    if (slot < 0 || slot >= wholeSlots)
+        return false;
+    SelectedSlot_ = int32_t(slot);
+    const float H = CList_->TextHeight(Rows()[0]);
+    const double lines = double(KXGRID::ItemLines(CurrentStyle_));
+    const int32_t y = KXGRID::RoundToInt32(KXGRID::RoundHalfEven(lines * double(H) * double(slot)) + 1);
+    KXGRID::HighlightAt(*CList_, y, Rows(), Separator_, CurrentStyle_, ScrollBar_->Value());
+    NotifyViewChanged(ViewChange::Highlight);
+    return true;
+}
+
 std::string ColorList::ShownItemText(int32_t ListIndex) const
 {
     if (ListIndex < 0 || ListIndex > UpperBound())

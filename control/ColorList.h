@@ -34,6 +34,23 @@ namespace colorlist {
  *
  * A Qt program usually takes colorlist::ColorListWidget, which owns a
  * ColorList bound to its own surface and scroll bar.
+ * @code
+ * colorlist::PictureBox surface;
+ * colorlist::VScrollBar bar;
+ * std::vector<std::string> rows{"Mercury|0.39|88", "Venus|0.72|225"};
+ * colorlist::ColorList list;
+ * list.SetObjects(surface, bar);
+ * list.SetArray(rows);
+ * list.Start();
+ * list.ColsSeparator("|");
+ * list.CreateStyle(1, 3);
+ * list.AddStyleColors(0xFFFFFF, 0xE0F0FF, 0xFFFF00, 0x808080, 0xC0C0C0);
+ * list.AddItemStyle(0, false, 0x800000, true, false, false);
+ * list.AddItemStyle(1, false, 0x008000, false, false, false, "", " AU", 120);
+ * list.AddItemStyle(2, false, 0x000080, false, false, false, "", " days", 200);
+ * list.CurrentStyle(list.CurrentStyle());    // draws
+ * list.Click = [](int32_t row, uint8_t column) { (void)row; (void)column; }; // row from 0, column from 1
+ * @endcode
  */
 class ColorList : private KXGRID::SurfaceEvents, private KXGRID::ScrollBarEvents {
 public:
@@ -233,6 +250,11 @@ public:
     /// @brief The item Enter and Space report (TopItem + SelectedSlot), or -1
     /// when that names no row.
     int32_t SelectedIndex() const;
+    /// @brief Makes ListIndex the selected item and highlights it, drawn as a
+    /// key move draws it; raises no event. The item must be shown wholly on
+    /// the page at the scroll bar's value (scroll there first): false, with
+    /// nothing changed, for an item that is not, or names no row.
+    bool SelectItem(int32_t ListIndex);
     /// @brief The item's text as the list shows it in the current style
     /// (brackets and number forms included), or empty for an index that
     /// names no row.

@@ -19,6 +19,11 @@ namespace colorlist {
  * @brief The owner's array of strings as a row source: sees every later
  * resize and refill of the array, which must outlive it.
  * @headerfile RowSource.h <colorlist/control/RowSource.h>
+ * @code
+ * std::vector<std::string> rows{"Mercury|0.39", "Venus|0.72"};
+ * colorlist::ArrayRows source(rows);
+ * rows.push_back("Earth|1");                 // seen: source.Count() is 3
+ * @endcode
  */
 class ArrayRows final : public RowSource {
 public:
@@ -39,6 +44,11 @@ private:
  * @brief Rows edited over a source that need not be writable: an edited row
  * reads as its new text, every other row as the source has it.
  * @headerfile RowSource.h <colorlist/control/RowSource.h>
+ * @code
+ * colorlist::EditedRows edited(source);      // source: any RowSource
+ * edited.Edit(1, "Venus|0.723");             // row 1 reads anew, source is untouched
+ * std::string_view row = edited.Row(1);      // "Venus|0.723"
+ * @endcode
  */
 class EditedRows final : public RowSource {
 public:

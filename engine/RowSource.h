@@ -20,6 +20,23 @@ namespace colorlist {
  * its owner, so a source may make its rows on demand. The text of Row may be
  * valid only until the next call of Row on the same source (or be held in a
  * small cache of the source's own). Called on the thread that owns the list.
+ * @code
+ * // Row i made when asked for: ten million rows, none held.
+ * class Numbers final : public colorlist::RowSource {
+ * public:
+ *     size_t Count() const override { return 10'000'000; }
+ *     std::string_view Row(size_t i) const override
+ *     {
+ *         text_ = "row " + std::to_string(i) + "|" + std::to_string(i * i);
+ *         return text_;
+ *     }
+ * private:
+ *     mutable std::string text_;
+ * };
+ * Numbers numbers;
+ * list.SetRows(numbers);                     // list: a bound ColorList
+ * list.CurrentStyle(list.CurrentStyle());    // range and picture follow
+ * @endcode
  */
 class RowSource {
 public:
@@ -38,6 +55,14 @@ namespace KXGRID {
 
 /// @brief The rows the engine reads: either an array of strings or a RowSource,
 /// taken by value (it refers to them, and is as cheap as a reference).
+/// @code
+/// std::vector<std::string> rows{"a|1", "b|2"};
+/// colorlist::KXGRID::RowsView view = rows;           // refers to rows
+/// const auto before = view.Id();
+/// int32_t perPage = colorlist::KXGRID::ItemsPerPage(style, view);
+/// rows.push_back("c|3");                             // may move the storage
+/// bool same = view.Id() == before;                   // then false: draw anew
+/// @endcode
 class RowsView {
 public:
     // Implicit on purpose: every caller that hands over an array keeps

@@ -21,6 +21,13 @@ inline constexpr int16_t False16 = 0;
 /// @brief How one column of an item looks. Truth fields are 16-bit: any
 /// nonzero value is on for the font styles; SubRow counts only when it is
 /// exactly True16.
+/// @code
+/// colorlist::KXGRID::ColumnStyle distance;
+/// distance.ForeColor = 0x008000;                    // green, 0xBBGGRR
+/// distance.Italic = colorlist::KXGRID::True16;
+/// distance.RightBracket = " AU";
+/// distance.TabStop = 110;
+/// @endcode
 struct ColumnStyle {
     int16_t SubRow = 0;       ///< starts on a new text line of the item
     Color ForeColor = 0;      ///< text colour, 0xBBGGRR
@@ -41,6 +48,11 @@ inline constexpr int ColumnEntries = 256;
 
 /// @brief One style of the table: its columns, colours (0xBBGGRR) and
 /// grouping. Style files hold exactly one of these.
+/// @code
+/// const int32_t index = colorlist::KXGRID::AddStyle(2, 3); // two items to a group, three columns
+/// const colorlist::KXGRID::ListStyle& style = colorlist::KXGRID::StyleAt(index);
+/// if (style.GridLineStep == 2 && style.ColsCount == 3) { /* as built */ }
+/// @endcode
 struct ListStyle {
     std::array<ColumnStyle, ColumnEntries> Columns{}; ///< the column entries, column 0 first
     uint8_t ColsCount = 0;         ///< columns an item shows, the first ColsCount entries

@@ -40,6 +40,18 @@ void ForgetHighlightOn(const Surface& surface);
 /// Texts are UTF-8. Positions count from the top-left corner, x to the right
 /// and y down, in the current unit (the surface's scale mode; twips on the
 /// printer).
+/// @code
+/// // Draws on a surface or a printer alike.
+/// void Caption(colorlist::KXGRID::Canvas& canvas, const std::string& text)
+/// {
+///     canvas.FilledBox(0, 0, canvas.ScaleWidth(), canvas.TextHeight(text), 0xE0F0FF);
+///     canvas.CurrentX(0);
+///     canvas.CurrentY(0);
+///     canvas.FontBold(colorlist::KXGRID::True16);
+///     canvas.Print(text);
+///     canvas.NewLine();
+/// }
+/// @endcode
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -98,6 +110,19 @@ class ScrollBar;
 /// destroyed in either order. A surface that goes first, or that SetEvents
 /// gives to another receiver, tells its receiver through OnSurfaceGone; a
 /// receiver that goes first is let go by this base class's destructor.
+/// @code
+/// class KeyLog : public colorlist::KXGRID::SurfaceEvents {
+///     void OnKeyDown(int16_t keyCode, int16_t) override { keys.push_back(keyCode); }
+///     void OnKeyPress(int16_t) override {}
+///     void OnMouseMove(int16_t, int16_t, float, float) override {}
+///     void OnMouseUp(int16_t, int16_t, float, float) override {}
+///     void OnResize() override {}
+/// public:
+///     std::vector<int16_t> keys;
+/// };
+/// KeyLog log;
+/// surface.SetEvents(&log);          // surface: a colorlist::PictureBox, say
+/// @endcode
 class SurfaceEvents {
 public:
     /// @brief Hears no surface until one's SetEvents names it.
@@ -135,6 +160,14 @@ private:
 
 /// @brief The picture box the list is drawn on: a Canvas with a background,
 /// a scale mode, persistent drawing and input.
+/// @code
+/// colorlist::PictureBox box;        // the Qt surface
+/// colorlist::KXGRID::Surface& surface = box;
+/// surface.ScaleMode(colorlist::KXGRID::ScalePixels);
+/// surface.AutoRedraw(true);         // drawing lands in the persistent image
+/// surface.Cls();
+/// surface.Print("Hello");
+/// @endcode
 class Surface : public Canvas {
 public:
     /// @brief A band still shown on the surface goes with it: the highlight
@@ -202,6 +235,17 @@ protected:
 ///
 /// Lifetimes as for SurfaceEvents: a receiver hears one scroll bar at a time,
 /// and either may be destroyed first.
+/// @code
+/// class TopWatch : public colorlist::KXGRID::ScrollBarEvents {
+/// public:
+///     explicit TopWatch(colorlist::KXGRID::ScrollBar& bar) : bar_(bar) { bar.SetEvents(this); }
+///     void OnChange() override { top = bar_.Value(); }
+///     void OnScroll() override { OnChange(); }
+///     int32_t top = 0;
+/// private:
+///     colorlist::KXGRID::ScrollBar& bar_;
+/// };
+/// @endcode
 class ScrollBarEvents {
 public:
     /// @brief Hears no scroll bar until one's SetEvents names it.
@@ -231,6 +275,13 @@ private:
 /// list of more than 32,767 groups must still scroll to its end.
 ///
 /// The value counts groups (scroll steps) from the top of the list.
+/// @code
+/// colorlist::VScrollBar qtBar;      // the Qt scroll bar
+/// colorlist::KXGRID::ScrollBar& bar = qtBar;
+/// bar.Max(100'000);                 // beyond QScrollBar's 16-bit habits
+/// bar.LargeChange(10);
+/// bar.Value(bar.Value() + 1);       // Change is heard before this returns
+/// @endcode
 class ScrollBar {
 public:
     virtual ~ScrollBar() = default;
@@ -265,6 +316,10 @@ protected:
 
 /// @brief The two-way link between a surface or scroll bar and the receiver
 /// of its notifications, kept the same way for both pairs.
+/// @code
+/// // A surface's SetEvents, as the platform's surfaces keep the link:
+/// void MySurface::SetEvents(colorlist::KXGRID::SurfaceEvents* events) { Relink(events_, events); }
+/// @endcode
 struct ReceiverLink {
     /// @brief The receiver goes first: its source reports to no one from now.
     template <class Receiver>
@@ -317,6 +372,12 @@ inline void ScrollBar::Relink(ScrollBarEvents*& stored, ScrollBarEvents* next)
 /// @brief The printer, in twips. A job runs from the first NewPage to EndDoc.
 ///
 /// Drawing while no job is open draws nothing.
+/// @code
+/// colorlist::KXGRID::Printer& printer = pagePrinter;  // a colorlist::PagePrinter, say
+/// printer.NewPage();                                  // opens the job
+/// printer.Print("Page one");
+/// printer.EndDoc();                                   // the job goes to paper
+/// @endcode
 class Printer : public Canvas {
 public:
     /// @brief A fresh page with the print position at its top-left corner;
@@ -334,6 +395,12 @@ public:
 /// @brief The interception point the wheel hook uses on a window. While a
 /// hook is installed every wheel notch of the window goes to
 /// KXGRID::WheelProc first.
+/// @code
+/// colorlist::PictureBox box;
+/// colorlist::KXGRID::HookList(box.hWnd());   // notches over box reach the list as keys
+/// // ...
+/// colorlist::KXGRID::UnhookList(box.hWnd());
+/// @endcode
 class WheelWindow {
 public:
     virtual ~WheelWindow() = default;

@@ -41,6 +41,11 @@ enum class Kind { Windows1251, Utf8 };
 
 /// @brief Counts over a text; pieces of a file may be surveyed one by one and the
 /// counts added, as long as no multi-byte sequence is cut between them.
+/// @code
+/// colorlist::Encoding::Evidence counts = colorlist::Encoding::SurveyFile(firstPiece);
+/// counts += colorlist::Encoding::Survey(secondPiece);
+/// const colorlist::Encoding::Kind kind = colorlist::Encoding::Decide(counts);
+/// @endcode
 struct Evidence {
     uint64_t validSequences = 0;  ///< multi-byte UTF-8 sequences that decode
     uint64_t usualCharacters = 0; ///< of them, characters Windows-1251 holds

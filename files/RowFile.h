@@ -21,6 +21,13 @@ namespace colorlist::RowFile {
 using ReadAt = std::function<size_t(uint64_t offset, char* into, size_t room)>;
 
 /// @brief What Read and Parse found out about the file.
+/// @code
+/// std::vector<std::string> rows;
+/// const colorlist::RowFile::Result read = colorlist::RowFile::Parse(bytes, rows);
+/// if (read.encoding == colorlist::Encoding::Kind::Utf8 && read.replacedBytes > 0) {
+///     // some bytes were no UTF-8 and now read as U+FFFD
+/// }
+/// @endcode
 struct Result {
     /// @brief The encoding the file was read in.
     Encoding::Kind encoding = Encoding::Kind::Windows1251;
@@ -30,6 +37,12 @@ struct Result {
 
 /// @brief How the reading is cut up; 0 lets the reader choose. Tests set them to
 /// put piece boundaries where they like: every choice gives the same rows.
+/// @code
+/// colorlist::RowFile::Pieces pieces;
+/// pieces.bufferBytes = 1 << 20;              // read a MiB at a time
+/// pieces.threads = 2;                        // cut among two threads
+/// colorlist::RowFile::Read(readAt, fileSize, rows, pieces);
+/// @endcode
 struct Pieces {
     size_t bufferBytes = 0; ///< read at a time (grown when one item is larger)
     size_t chunkBytes = 0;  ///< a buffer is cut into chunks of about this size...

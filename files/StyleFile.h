@@ -38,6 +38,13 @@ enum class DecodeError {
 };
 
 /// @brief What Decode read: a style, or why there is none.
+/// @code
+/// const colorlist::StyleFile::DecodeResult read = colorlist::StyleFile::Decode(bytes.data(), bytes.size());
+/// if (read.style)
+///     colorlist::KXGRID::AddStyleRecord(*read.style);
+/// else
+///     std::cerr << colorlist::StyleFile::DefaultText(read) << '\n';
+/// @endcode
 struct DecodeResult {
     std::optional<KXGRID::ListStyle> style;    ///< set when the bytes hold a whole record
     DecodeError error = DecodeError::None;     ///< why not

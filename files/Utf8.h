@@ -15,6 +15,15 @@ namespace colorlist::Utf8 {
 /// @brief One decoded character: its code point and how many bytes it took. A byte
 /// that starts no valid sequence gives ok false and length 1, so a reader can
 /// step over it and count it.
+/// @code
+/// std::string_view text = "Земля";
+/// size_t characters = 0;
+/// while (!text.empty()) {
+///     const colorlist::Utf8::Char c = colorlist::Utf8::DecodeFirst(text);
+///     characters += c.ok;
+///     text.remove_prefix(c.length);
+/// }
+/// @endcode
 struct Char {
     char32_t code = 0; ///< the code point; 0 when not ok
     size_t length = 1; ///< bytes the character took, 1 when not ok

@@ -40,6 +40,16 @@ namespace colorlist {
  *
  * It prints only while it is the engine's printer (KXGRID::SetPrinter);
  * keep it alive while it is set.
+ * @code
+ * colorlist::PagePrinter printer(colorlist::PagePrinter::Output::PdfFiles);
+ * printer.SetPdfFolder(QDir::tempPath());
+ * colorlist::KXGRID::SetPrinter(&printer);
+ * int32_t top = 0;
+ * list.PrintPages(top);                      // one page, one PDF file
+ * colorlist::KXGRID::SetPrinter(nullptr);    // before printer goes
+ * for (const QString& file : printer.WrittenFiles())
+ *     qDebug() << file;
+ * @endcode
  */
 class PagePrinter : public KXGRID::Printer {
 public:

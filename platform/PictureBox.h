@@ -39,6 +39,16 @@ class WheelHook;
  * current scale unit: pixels (3) or twips (1, 1440 to the logical inch).
  * Text is drawn in the widget's font (ListFont() unless the program sets
  * another), with the Font* flags on top.
+ * @code
+ * auto* surface = new colorlist::PictureBox(window);
+ * auto* bar = new colorlist::VScrollBar(window);
+ * colorlist::ColorList list;
+ * std::vector<std::string> rows{"Mercury|0.39", "Venus|0.72"};
+ * list.SetObjects(*surface, *bar);
+ * list.SetArray(rows);
+ * list.Start();
+ * const QImage& shown = surface->PersistentImage();   // what the list drew
+ * @endcode
  */
 class PictureBox : public QWidget, public KXGRID::Surface, public KXGRID::WheelWindow {
     Q_OBJECT

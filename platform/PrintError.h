@@ -14,6 +14,15 @@ namespace colorlist {
  * The program that shows it words it for its user; DefaultText() gives a
  * wording of its own, in English unless a translation of the component
  * (colorlist_<language>.qm) is installed in the application.
+ * @code
+ * for (const colorlist::PrintError& error : view->printer().Errors()) {
+ *     if (error.kind == colorlist::PrintError::Kind::CannotStartJob && error.toPdfFile)
+ *         qWarning() << "no PDF file at" << error.target;
+ *     else
+ *         qWarning() << error.DefaultText();
+ * }
+ * view->printer().ClearReports();
+ * @endcode
  */
 struct PrintError {
     /// @brief What failed.

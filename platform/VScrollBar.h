@@ -22,6 +22,11 @@ class WheelHook;
  * (Qt's valueChanged is synchronous); while the user drags the thumb each
  * new position raises Scroll instead, once. The range is 32-bit; it starts
  * at 0 to 32767.
+ * @code
+ * auto* bar = new colorlist::VScrollBar(window);
+ * bar->Max(70'000);                          // a 32-bit range
+ * QObject::connect(bar, &QScrollBar::valueChanged, [](int groups) { (void)groups; }); // the list moved
+ * @endcode
  */
 class VScrollBar : public QScrollBar, public KXGRID::ScrollBar, public KXGRID::WheelWindow {
     Q_OBJECT

@@ -1,12 +1,18 @@
 #include "colorlist/widget/ColorListWidget.h"
 
 #include "colorlist/widget/ListAccessibility.h"
+#include "colorlist/widget/ModelRows.h"
+#include "colorlist/platform/PrinterDocument.h"
 
 #include "colorlist/platform/ListFont.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPageRanges>
+#include <QPrinter>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -56,6 +62,7 @@ ColorListWidget::ColorListWidget(QWidget* parent)
 
 ColorListWidget::~ColorListWidget()
 {
+    LetGoOfModel();
     surface_->removeEventFilter(this);
     scrollBar_->removeEventFilter(this);
     ReleaseWheel();
@@ -73,6 +80,7 @@ colorlist::PagePrinter& ColorListWidget::printer() { return *printer_; }
 void ColorListWidget::setRows(std::vector<std::string> rows)
 {
     rows_ = std::move(rows);
+    LetGoOfModel();
     updateRows();
 }
 
@@ -93,14 +101,15 @@ void ColorListWidget::setRows(const QStringList& rows)
 void ColorListWidget::updateRows()
 {
     NoteRowCount();
-    if (list_.CurrentStyle() < 0 || list_.CurrentStyle() >= list_.StyleCount())
-        return;
-    list_.CurrentStyle(list_.CurrentStyle());
+    if (list_.CurrentStyle() >= 0 && list_.CurrentStyle() < list_.StyleCount())
+        list_.CurrentStyle(list_.CurrentStyle());
+    NoteCurrentRow();
 }
 
 void ColorListWidget::NoteRowCount()
 {
-    const int count = int(std::min<size_t>(rows_.size(), size_t(std::numeric_limits<int>::max())));
+    const int count = modelRows_ ? int(list_.ItemCount())
+                                 : int(std::min<size_t>(rows_.size(), size_t(std::numeric_limits<int>::max())));
     if (count == shownRows_)
         return;
     shownRows_ = count;
@@ -117,6 +126,7 @@ void ColorListWidget::setCurrentStyle(int index)
     list_.CurrentStyle(int32_t(index));
     if (changed)
         emit currentStyleChanged(index);
+    NoteCurrentRow();
 }
 
 QString ColorListWidget::separator() const { return QString::fromStdString(list_.ColsSeparator()); }
@@ -127,17 +137,170 @@ void ColorListWidget::setSeparator(const QString& separator)
     if (text == list_.ColsSeparator())
         return;
     list_.ColsSeparator(text);
+    if (modelRows_)
+        modelRows_->SetSeparator(text);
     list_.Refresh();
     emit separatorChanged(separator);
 }
 
+// currentRowChanged comes first of the signals an input raises, so that a
+// receiver of hovered, keyDown or scrolled reads the new currentRow.
 void ColorListWidget::ConnectEvents()
 {
     list_.Click = [this](int32_t row, uint8_t column) { emit clicked(int(row), int(column)); };
-    list_.KeyPress = [this](int32_t row) { emit keyPressed(int(row)); };
-    list_.KeyDown = [this](int32_t row) { emit keyDown(int(row)); };
-    list_.MouseMove = [this](int32_t row) { emit hovered(int(row)); };
-    list_.Scroll = [this](int32_t top) { emit scrolled(int(top)); };
+    list_.KeyPress = [this](int32_t row) {
+        emit keyPressed(int(row));
+        emit activated(int(row));
+    };
+    list_.KeyDown = [this](int32_t row) {
+        NoteCurrentRow();
+        emit keyDown(int(row));
+    };
+    list_.MouseMove = [this](int32_t row) {
+        NoteCurrentRow();
+        emit hovered(int(row));
+    };
+    list_.Scroll = [this](int32_t top) {
+        NoteCurrentRow();
+        emit scrolled(int(top));
+    };
+}
+
+// ---- Current row and scrolling -----------------------------------------
+
+int ColorListWidget::currentRow() const { return int(list_.SelectedIndex()); }
+
+void ColorListWidget::NoteCurrentRow()
+{
+    const int row = currentRow();
+    if (row == currentRow_)
+        return;
+    currentRow_ = row;
+    emit currentRowChanged(row);
+}
+
+void ColorListWidget::setCurrentRow(int row)
+{
+    scrollToRow(row, EnsureVisible);
+    if (list_.SelectItem(row))
+        NoteCurrentRow();
+}
+
+namespace {
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The scroll value that puts row where hint asks, with p items to a group
+// and wholeItems items wholly on the page: the first value that shows the row at
+// the bottom, the last that shows it at the top, or the one between that
+// brings it nearest the middle. A page shorter than a group shows the row
+// from its group's top.
+int64_t ScrollValueFor(int64_t row, ColorListWidget::ScrollHint hint, int64_t p, int64_t wholeItems, int64_t value)
+{
+    const int64_t atTop = row / p;
+    const int64_t atBottom = std::min(CeilDiv(row - wholeItems + 1, p), atTop);
+    switch (hint) {
+    case ColorListWidget::PositionAtTop: return atTop;
+    case ColorListWidget::PositionAtBottom: return atBottom;
+    case ColorListWidget::PositionAtCenter:
+        return std::clamp(FloorDiv(2 * row - (wholeItems - 1) + p, 2 * p), atBottom, atTop);
+    case ColorListWidget::EnsureVisible: break;
+    }
+    return std::clamp(value, atBottom, atTop);
+}
+
+} // namespace
+
+void ColorListWidget::scrollToRow(int row, ScrollHint hint)
+{
+    const int32_t E = list_.ShownItemHeight();
+    if (E <= 0 || row < 0 || row >= list_.ItemCount())
+        return;
+    const int64_t p = KXGRID::StyleAt(list_.CurrentStyle()).GridLineStep;
+    if (p == 0)
+        return;
+    const int64_t wholeItems = std::max(surface_->height() / E, 1);
+    const int64_t wanted = ScrollValueFor(row, hint, p, wholeItems, scrollBar_->Value());
+    const int64_t value =
+        std::clamp<int64_t>(wanted, scrollBar_->Min(), std::max(scrollBar_->Min(), scrollBar_->Max()));
+    if (value != scrollBar_->Value())
+        scrollBar_->Value(int32_t(value)); // redraws and emits scrolled
+}
+
+// Qt reports the second press of a double click as an event of its own,
+// between the two clicks; the item under it is the one the clicks name.
+void ColorListWidget::ActivateAt(QObject* watched, QEvent* event)
+{
+    if (watched != surface_ || event->type() != QEvent::MouseButtonDblClick)
+        return;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int32_t E = list_.ShownItemHeight();
+    const QPoint at = mouse->position().toPoint();
+    if (mouse->button() != Qt::LeftButton || E <= 0 || !surface_->rect().contains(at))
+        return;
+    const int64_t row = int64_t(list_.TopItem()) + at.y() / E;
+    if (row >= 0 && row < list_.ItemCount())
+        emit activated(int(row));
+}
+
+// ---- Model -------------------------------------------------------------
+
+void ColorListWidget::setModel(QAbstractItemModel* model, QList<int> columns)
+{
+    if (!model) {
+        LetGoOfModel();
+        updateRows();
+        NoteCurrentRow();
+        return;
+    }
+    if (!modelRows_) {
+        modelRows_ = std::make_unique<ModelRows>();
+        connect(modelRows_.get(), &ModelRows::rowsChanged, this, &ColorListWidget::FollowModel);
+    }
+    modelRows_->SetSeparator(list_.ColsSeparator());
+    modelRows_->SetModel(model, std::move(columns));
+    list_.SetRows(*modelRows_);
+    updateRows();
+    NoteCurrentRow();
+}
+
+QAbstractItemModel* ColorListWidget::model() const { return modelRows_ ? modelRows_->Model() : nullptr; }
+
+void ColorListWidget::LetGoOfModel()
+{
+    if (!modelRows_)
+        return;
+    list_.SetArray(rows_);
+    modelRows_.reset();
+}
+
+// The scroll range follows every change of the number of rows; the picture
+// only a change on the page.
+void ColorListWidget::FollowModel(int first, int last)
+{
+    NoteRowCount();
+    if (TouchesPage(first, last)) {
+        list_.Refresh();
+    } else if (list_.CurrentStyle() >= 0 && list_.CurrentStyle() < list_.StyleCount()) {
+        const int32_t rows = list_.ItemCount();
+        const int32_t steps = rows > 0 ? KXGRID::StepCount(list_.CurrentStyle(), rows - 1).value_or(0) : 0;
+        if (steps != scrollBar_->Max())
+            scrollBar_->Max(steps);
+    }
+    NoteCurrentRow();
+}
+
+// Every slot that begins on the surface is on the page, also those below
+// the last row, where inserted rows appear.
+bool ColorListWidget::TouchesPage(int first, int last) const
+{
+    const int32_t E = list_.ShownItemHeight();
+    if (E <= 0)
+        return true;
+    const int64_t top = list_.TopItem();
+    const int64_t bottom = top + (int64_t(surface_->height()) + E - 1) / E - 1;
+    return first <= bottom && last >= top;
 }
 
 // ---- Layout ------------------------------------------------------------
@@ -225,6 +388,7 @@ bool ColorListWidget::eventFilter(QObject* watched, QEvent* event)
     // printer's too: the list has one font.
     if (watched == surface_ && event->type() == QEvent::FontChange && surface_->font() != font())
         setFont(surface_->font());
+    ActivateAt(watched, event);
     if (event->type() != QEvent::Wheel || redelivering_ || !TakeWheelFor(watched))
         return QWidget::eventFilter(watched, event);
     redelivering_ = true;
@@ -256,6 +420,51 @@ void ColorListWidget::ReleaseWheel()
 }
 
 // ---- Printer -----------------------------------------------------------
+
+namespace {
+
+// The engine's printer for one call, given back however the call ends.
+class PrinterForCall {
+public:
+    explicit PrinterForCall(KXGRID::Printer& printer) : previous_(KXGRID::CurrentPrinter())
+    {
+        KXGRID::SetPrinter(&printer);
+    }
+    ~PrinterForCall() { KXGRID::SetPrinter(previous_); }
+    PrinterForCall(const PrinterForCall&) = delete;
+    PrinterForCall& operator=(const PrinterForCall&) = delete;
+
+private:
+    KXGRID::Printer* previous_;
+};
+
+} // namespace
+
+bool ColorListWidget::print(QPrinter& printer)
+{
+    const int32_t style = list_.CurrentStyle();
+    const int64_t rows = list_.ItemCount();
+    if (rows == 0 || style < 0 || style >= list_.StyleCount())
+        return false;
+    // A page range of the print dialog counts pages from 1; nothing past its
+    // last page needs laying out.
+    const QPageRanges ranges = printer.pageRanges();
+    PrinterDocument document(printer, printer_->Font(),
+                             [ranges](int page) { return ranges.isEmpty() || ranges.contains(page + 1); });
+    {
+        PrinterForCall during(document);
+        const int64_t perPage = KXGRID::ItemsPerPage(style, list_.RowsRead());
+        if (perPage <= 0)
+            return false;
+        int64_t pages = (rows + perPage - 1) / perPage;
+        if (!ranges.isEmpty())
+            pages = std::min<int64_t>(pages, ranges.lastPage());
+        int32_t top = 0;
+        auto count = int32_t(pages);
+        list_.PrintPages(top, count);
+    }
+    return document.Finish();
+}
 
 void ColorListWidget::UsePrinter()
 {

@@ -6,6 +6,7 @@
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,14 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemModel;
+class QPrinter;
 class QEvent;
 class QResizeEvent;
 
 namespace colorlist {
+
+class ModelRows;
 
 /**
  * @brief A coloured multi-column list in one QWidget: a drawing surface, a
@@ -53,6 +58,70 @@ namespace colorlist {
  * view->setRows({"Mercury|0.39", "Venus|0.72"}); // shows them in the new style
  * QObject::connect(view, &colorlist::ColorListWidget::clicked,
  *                  [](int row, int column) { });
+ * @endcode
+ *
+ * @par Signals and their order
+ * Every signal is emitted synchronously, from inside the input that raises
+ * it. currentRowChanged() comes first of the signals of one input, so that
+ * their receivers read the new currentRow:
+ * | Input | Signals, in order |
+ * |---|---|
+ * | pointer onto another item | currentRowChanged(), hovered() |
+ * | arrow or page key, on the page | currentRowChanged(), keyDown() |
+ * | the same at the page's edge (the list scrolls) | currentRowChanged(), scrolled(), keyDown(); Page keys may emit currentRowChanged() again before keyDown() |
+ * | any other key | keyDown() |
+ * | Enter or Space | keyDown(), keyPressed(), activated() |
+ * | left click on an item | clicked() (at the release) |
+ * | double click on an item | clicked(), activated() (at the second press), clicked() |
+ * | scroll bar moved, by the user or code | currentRowChanged(), scrolled() |
+ * | setCurrentRow() | currentRowChanged() and scrolled() when it scrolls, then currentRowChanged() |
+ * | setRows(), updateRows(), setModel(), a change of the model | rowCountChanged(), currentRowChanged() |
+ * | setCurrentStyle() | currentStyleChanged(), currentRowChanged() |
+ * currentRowChanged() is left out where the row stays the same.
+ *
+ * @par Rows from a model
+ * @code
+ * auto* towns = new QStringListModel({"Москва|12600", "Казань|1300"}, view);
+ * view->setModel(towns);                      // one item per model row
+ * towns->insertRows(0, 1);                    // shown at once
+ * towns->setData(towns->index(0), "Тверь|420");
+ *
+ * QSqlQueryModel query;                       // two columns joined at the separator
+ * query.setQuery("SELECT name, people FROM towns ORDER BY name");
+ * view->setModel(&query, {0, 1});
+ * connect(view, &colorlist::ColorListWidget::activated, [&](int row) {
+ *     qDebug() << query.record(row).value("name");
+ * });
+ * view->setCurrentRow(42);                    // scrolled to and highlighted
+ * view->scrollToRow(100, colorlist::ColorListWidget::PositionAtCenter);
+ * @endcode
+ *
+ * @par Forms from Qt Designer
+ * Designer shows the widget through its plugin (colorlistwidgetplugin in
+ * Qt's designer plugin folder). uic's generated code makes the program's own
+ * ColorListWidget, so a form compiled into the program (AUTOUIC) needs
+ * nothing more. The plugin module holds a copy of the component of its own,
+ * with its own style table and printer: a program that loads forms at run
+ * time must therefore make the list itself rather than through the plugin,
+ * or its styles would not reach the list.
+ * @code
+ * class ListUiLoader : public QUiLoader {
+ * public:
+ *     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+ *     {
+ *         if (className != "colorlist::ColorListWidget")
+ *             return QUiLoader::createWidget(className, parent, name);
+ *         auto* list = new colorlist::ColorListWidget(parent);
+ *         list->setObjectName(name);
+ *         return list;
+ *     }
+ * };
+ * ListUiLoader loader;
+ * loader.clearPluginPaths();                  // never the plugin's copy
+ * QFile form("list.ui");
+ * form.open(QIODevice::ReadOnly);
+ * QWidget* window = loader.load(&form);
+ * auto* list = window->findChild<colorlist::ColorListWidget*>("planets");
  * @endcode
  *
  * @par The wheel
@@ -113,7 +182,20 @@ class ColorListWidget : public QWidget {
     /// @brief See setScrollBarWheelEnabled().
     Q_PROPERTY(bool scrollBarWheelEnabled READ isScrollBarWheelEnabled WRITE setScrollBarWheelEnabled
                    NOTIFY scrollBarWheelEnabledChanged)
+    /// @brief The selected item, the one the highlight band marks and Enter
+    /// reports (ColorList::SelectedIndex), or -1 when it names no row.
+    /// Writing it moves the highlight there (see setCurrentRow()).
+    Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
 public:
+    /// @brief Where scrollToRow() puts the row, as QAbstractItemView::ScrollHint.
+    enum ScrollHint {
+        EnsureVisible,    ///< scroll only as far as the row needs to be shown wholly
+        PositionAtTop,    ///< the row's group at the top of the page
+        PositionAtBottom, ///< the row as near the bottom of the page as whole groups allow
+        PositionAtCenter  ///< the row as near the middle of the page as whole groups allow
+    };
+    Q_ENUM(ScrollHint)
+
     /**
      * @brief Makes the surface, the scroll bar and the list, binds them to an
      * empty row array and starts the list (persistent drawing, pixels).
@@ -214,6 +296,55 @@ public:
     QString separator() const;
     /// @brief The rows shown (see the rowCount property).
     int rowCount() const;
+    /// @brief The selected item (see the currentRow property).
+    int currentRow() const;
+
+    /**
+     * @brief Shows the rows of model: each top-level model row is one item,
+     * the DisplayRole texts of columns joined at the separator.
+     *
+     * The list reads only the rows it draws, measures, hits or prints, and
+     * follows the model's dataChanged, rowsInserted, rowsRemoved, rowsMoved,
+     * layoutChanged and modelReset: the scroll range follows the rows, and
+     * the list is drawn again only when a change touches the page shown.
+     * The widget does not own the model; a model destroyed while shown
+     * leaves the list empty. A model that fetches its rows in portions
+     * (QSqlQueryModel) is fetched to its end when shown, reset or laid out
+     * anew. setRows() lets go of the model; so does a null model, after which
+     * rows() is shown again.
+     * @param model The rows; null shows rows() again.
+     * @param columns Model columns in the order the list shows them, so
+     * column n of the style shows columns[n]; empty (the default): every
+     * model column in its order. A text holding the separator is cut there.
+     */
+    void setModel(QAbstractItemModel* model, QList<int> columns = {});
+    /// @brief The model shown, or null (none, or it was destroyed).
+    QAbstractItemModel* model() const;
+
+    /**
+     * @brief Prints every row, from the first, in the current style onto
+     * printer: the pages the print members make, one after another in one
+     * document (a PDF file when printer is set to one).
+     *
+     * The engine's printer (KXGRID::SetPrinter) is the given one only during
+     * the call and is given back afterwards, so the program-wide printer is
+     * not touched. Pages are laid out in the printer's own resolution; a
+     * QPrinter made with QPrinter::ScreenResolution places the columns as
+     * printer() does. The font is printer()'s. A page range set on printer
+     * (QPrinter::setPageRanges, as a QPrintDialog does) prints only those
+     * pages, counted from 1, each where it would lie in the whole list.
+     * @code
+     * QPrinter pdf(QPrinter::ScreenResolution);
+     * pdf.setOutputFormat(QPrinter::PdfFormat);
+     * pdf.setOutputFileName("planets.pdf");
+     * if (!view->print(pdf))
+     *     qWarning() << "not printed";
+     * @endcode
+     * @return True when at least one page was printed and the document was
+     * finished; false without rows or an existing current style, or when
+     * the printer could not begin or finish it.
+     */
+    bool print(QPrinter& printer);
 
     /// @brief About 40 average characters of the list font wide (with the
     /// scroll bar) and 12 text lines high, in logical pixels.
@@ -229,6 +360,25 @@ public slots:
     /// @brief Replaces the rows by these texts and shows them, as setRows()
     /// with UTF-8 texts does.
     void setRows(const QStringList& rows);
+    /**
+     * @brief Makes row the selected item: scrolls by whole groups until it is
+     * shown (as scrollToRow() with EnsureVisible) and draws the highlight
+     * band on it, as an arrow key does; emits scrolled() when it scrolls and
+     * then currentRowChanged(). Nothing happens for a row that does not
+     * exist or while nothing is shown.
+     */
+    void setCurrentRow(int row);
+    /**
+     * @brief Scrolls so that row is shown where hint says, by whole groups as
+     * the list scrolls and within the scroll bar's range; emits scrolled()
+     * when the list moved.
+     *
+     * The selected item keeps its place on the page (as it does when the
+     * scroll bar moves), so a scroll changes currentRow. Nothing happens for
+     * a row that does not exist, while nothing is shown, or for a style that
+     * cannot scroll (a group of 0 items).
+     */
+    void scrollToRow(int row, colorlist::ColorListWidget::ScrollHint hint = EnsureVisible);
 
 signals:
     /// @brief The currentStyle property changed.
@@ -241,6 +391,15 @@ signals:
     void listWheelEnabledChanged(bool on);
     /// @brief The scrollBarWheelEnabled property changed.
     void scrollBarWheelEnabledChanged(bool on);
+    /// @brief The currentRow property changed: emitted before the signal of
+    /// the input that moved it (see the class description for the order).
+    void currentRowChanged(int row);
+    /**
+     * @brief The user chose a row: Enter or Space on the selected item (just
+     * after keyPressed()), or a double click with the left button on an item.
+     * @param row The item's index in the rows.
+     */
+    void activated(int row);
 
     /**
      * @brief The left button was released over an existing item while no
@@ -289,6 +448,11 @@ protected:
 
 private:
     void ConnectEvents();
+    void NoteCurrentRow();
+    void ActivateAt(QObject* watched, QEvent* event);
+    void FollowModel(int first, int last);
+    bool TouchesPage(int first, int last) const;
+    void LetGoOfModel();
     void NoteRowCount();
     void LayOut();
     void UseFont();
@@ -306,6 +470,8 @@ private:
     bool scrollBarWheel_ = true;
     bool redelivering_ = false;
     int shownRows_ = 0;
+    int currentRow_ = -1;
+    std::unique_ptr<ModelRows> modelRows_;
 };
 
 } // namespace colorlist

@@ -61,6 +61,11 @@ void InstallListAccessibility();
  * column on a new line of the item by a line feed. The selected item (the
  * one Enter reports) is selected, and focused while the surface has the
  * focus.
+ * @code
+ * colorlist::ExposeListToAccessibility(*surface, list);   // a bare list on its surface
+ * QAccessibleInterface* face = QAccessible::queryAccessibleInterface(surface);
+ * int rows = face->childCount();                          // list.ItemCount()
+ * @endcode
  */
 class ListAccessible : public QAccessibleWidget {
 public:
@@ -109,6 +114,11 @@ private:
  * It names an item by its index in the rows, so it stays with that item
  * while the list scrolls; out of view it is invisible and off screen, and
  * once the rows no longer reach it, it is invalid.
+ * @code
+ * QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view->surface());
+ * if (QAccessibleInterface* item = list->child(2))
+ *     qDebug() << item->text(QAccessible::Name);          // row 2 as the list shows it
+ * @endcode
  */
 class ListItemAccessible : public QAccessibleInterface {
 public:

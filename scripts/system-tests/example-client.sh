@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the project into a temporary prefix, builds both examples and the
+# Installs the project into a temporary prefix, builds the examples and the
 # lifetime check against the installed CMake package (they include only
 # <colorlist/...> headers) and runs them offscreen. CLIENT_SANITIZE=1 builds
 # them with the sanitizers, for an install of the sanitized build.
@@ -28,7 +28,7 @@ if [[ "${CLIENT_SANITIZE:-0}" == 1 ]]; then
   sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow"
   flags=(-DCMAKE_CXX_FLAGS="$sanitize -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitize")
 fi
-for source in examples/list-client examples/designed-parts tests/package/lifetimes; do
+for source in examples/list-client examples/designed-parts examples/model-client examples/designer-form tests/package/lifetimes; do
   name=${source##*/}
   cmake -S "$source" -B "$tmp/$name" -G Ninja -DCMAKE_PREFIX_PATH="$tmp/prefix" "${flags[@]}" \
     > "$tmp/$name-configure.log" || { cat "$tmp/$name-configure.log" >&2; exit 1; }
@@ -38,4 +38,8 @@ QT_QPA_PLATFORM=offscreen "$tmp/list-client/colorlist-client" --smoke
 echo "example client: built against the installed package and received clicked(3, column) from a release on its fourth row"
 QT_QPA_PLATFORM=offscreen "$tmp/designed-parts/colorlist-designed-parts" --smoke
 echo "designed parts: built against the installed package; a wheel notch moved the highlight"
+QT_QPA_PLATFORM=offscreen "$tmp/model-client/colorlist-model-client" --smoke
+echo "model client: built against the installed package; a row added to the model was shown, chosen with Enter and printed to a PDF file"
+QT_QPA_PLATFORM=offscreen "$tmp/designer-form/colorlist-designer-form" --smoke
+echo "designer form: a .ui compiled by uic through AUTOUIC holds the list with the form's properties"
 QT_QPA_PLATFORM=offscreen "$tmp/lifetimes/colorlist-lifetimes"

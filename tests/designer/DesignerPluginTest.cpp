@@ -57,7 +57,7 @@ TEST_F(DesignerPlugin, LoadsAsAPluginAndMakesTheWidget)
 TEST_F(DesignerPlugin, TheWidgetsPropertiesAreEditable)
 {
     const QMetaObject& meta = ColorListWidget::staticMetaObject;
-    for (const char* name : {"currentStyle", "separator", "listWheelEnabled", "scrollBarWheelEnabled"}) {
+    for (const char* name : {"currentStyle", "separator", "listWheelEnabled", "scrollBarWheelEnabled", "currentRow"}) {
         SCOPED_TRACE(name);
         const int index = meta.indexOfProperty(name);
         ASSERT_GE(index, 0);

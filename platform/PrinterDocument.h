@@ -1,0 +1,86 @@
+/// \file
+/// The list printed into one document on a QPrinter the program gives.
+#pragma once
+
+#include "colorlist/engine/Surface.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <functional>
+
+class QPrinter;
+
+namespace colorlist {
+
+/**
+ * @brief The engine's Printer on a QPrinter the caller owns, in twips: every
+ * print job the list starts (one per page) becomes the next page of one
+ * document, which ends with Finish().
+ *
+ * Drawn as colorlist::PagePrinter draws (the same fonts, lines and tabbed
+ * text), on whatever the QPrinter is set to: a PDF file, a printer, or the
+ * printer of a preview. Pages a page range leaves out are laid out (so the
+ * pages after them begin where they would) but not drawn.
+ */
+class PrinterDocument final : public KXGRID::Printer {
+public:
+    /// @brief Nothing begun yet; printer must outlive this. Pages (counted
+    /// from 0) for which wanted says no are left out; empty: every page.
+    PrinterDocument(QPrinter& printer, const QFont& font, std::function<bool(int)> wanted = {});
+    /// @brief Finishes the document.
+    ~PrinterDocument() override;
+    PrinterDocument(const PrinterDocument&) = delete;
+    PrinterDocument& operator=(const PrinterDocument&) = delete;
+
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    float TextHeight(std::string_view text) const override;
+    float CurrentX() const override { return x_; }
+    void CurrentX(float x) override { x_ = x; }
+    float CurrentY() const override { return y_; }
+    void CurrentY(float y) override { y_ = y; }
+    void Print(std::string_view text) override;
+    void NewLine() override;
+    void Line(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
+    void FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
+    void ForeColor(KXGRID::Color color) override { foreColor_ = color; }
+    void FontBold(int16_t on) override { bold_ = on != 0; }
+    void FontItalic(int16_t on) override { italic_ = on != 0; }
+    void FontUnderline(int16_t on) override { underline_ = on != 0; }
+    /// @brief The next page: the first one drawn begins the document, later
+    /// ones add a page to it.
+    void NewPage() override;
+    /// @brief Ends a job, not the document: the next job's page follows.
+    void EndDoc() override;
+    float TwipsPerPixelX() const override;
+    float TwipsPerPixelY() const override;
+
+    /// @brief Ends the document; false when it could not begin or a page
+    /// could not be added.
+    bool Finish();
+    /// @brief The pages laid out, drawn or not.
+    int PagesLaidOut() const { return laidOut_; }
+    /// @brief The pages drawn into the document.
+    int PagesDrawn() const { return drawn_; }
+
+private:
+    QFont CurrentFont() const;
+    int DeviceX(float twips) const;
+    int DeviceY(float twips) const;
+    bool Drawing() const { return drawing_ && painter_.isActive(); }
+
+    QPrinter& printer_;
+    QFont font_;
+    std::function<bool(int)> wanted_;
+    QPainter painter_;
+    int laidOut_ = 0;
+    int drawn_ = 0;
+    bool drawing_ = false;
+    bool failed_ = false;
+    KXGRID::Color foreColor_ = 0;
+    bool bold_ = false, italic_ = false, underline_ = false;
+    float x_ = 0, y_ = 0;
+};
+
+} // namespace colorlist
