@@ -2,7 +2,6 @@
 // style, print, help, and the row edit on a click or Enter/Space on a row.
 #include "MainWindow.h"
 
-#include "DocumentPrinter.h"
 #include "ExceptionText.h"
 #include "HelpWindow.h"
 #include "PrintAnswer.h"
@@ -10,6 +9,7 @@
 #include "RowEditDialog.h"
 #include "StyleDialog.h"
 #include "colorlist/platform/PagePrinter.h"
+#include "colorlist/platform/PrinterDocument.h"
 #include "colorlist/platform/PictureBox.h"
 #include "colorlist/platform/VScrollBar.h"
 #include "colorlist/engine/HitTest.h"
@@ -174,8 +174,8 @@ void Form1::PaintPages(QPrinter& target)
 {
     constexpr int64_t MostPreviewPages = 1000;
     const QPageRanges ranges = target.pageRanges();
-    DocumentPrinter document(target, Printer_->Font(),
-                             [ranges](int page) { return ranges.isEmpty() || ranges.contains(page + 1); });
+    colorlist::PrinterDocument document(target, Printer_->Font(),
+                                        [ranges](int page) { return ranges.isEmpty() || ranges.contains(page + 1); });
     KXGRID::Printer* previous = KXGRID::CurrentPrinter();
     KXGRID::SetPrinter(&document);
     QString failure;
@@ -187,11 +187,12 @@ void Form1::PaintPages(QPrinter& target)
         failure = QStringLiteral("не хватило памяти.");
     }
     KXGRID::SetPrinter(previous);
-    if (!document.Finish() && failure.isEmpty())
-        failure = document.Failure();
+    const bool finished = document.Finish();
     PreviewPagesDrawn = document.PagesDrawn();
     if (!failure.isEmpty())
         ShowMessage(QMessageBox::Warning, QStringLiteral("Печать не удалась: ") + failure);
+    else if (!finished && document.Error())
+        ShowMessage(QMessageBox::Warning, PrintErrorText(*document.Error()));
 }
 
 void Form1::ReportPrintOutcome(int32_t asked, int32_t printed)

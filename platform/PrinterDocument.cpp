@@ -116,25 +116,37 @@ void PrinterDocument::NewPage()
         return;
     if (drawn_ == 0) {
         if (!painter_.begin(&printer_)) {
-            failed_ = true;
-            drawing_ = false;
+            Fail(PrintError::Kind::CannotStartJob);
             return;
         }
     } else if (!printer_.newPage()) {
-        failed_ = true;
-        drawing_ = false;
+        Fail(PrintError::Kind::CannotStartPage);
         painter_.end();
         return;
     }
     ++drawn_;
 }
 
+// The first failure is the one told: what follows it only follows from it.
+void PrinterDocument::Fail(PrintError::Kind kind)
+{
+    failed_ = true;
+    drawing_ = false;
+    if (error_)
+        return;
+    PrintError error;
+    error.kind = kind;
+    error.toPdfFile = !printer_.outputFileName().isEmpty();
+    error.target = error.toPdfFile ? printer_.outputFileName() : printer_.printerName();
+    error_ = error;
+}
+
 void PrinterDocument::EndDoc() {}
 
 bool PrinterDocument::Finish()
 {
-    if (painter_.isActive())
-        failed_ = !painter_.end() || failed_;
+    if (painter_.isActive() && !painter_.end())
+        Fail(PrintError::Kind::CannotFinishJob);
     return !failed_ && drawn_ > 0;
 }
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "colorlist/engine/Surface.h"
+#include "colorlist/platform/PrintError.h"
 
 #include <QFont>
 #include <QPainter>
 
 #include <functional>
+#include <optional>
 
 class QPrinter;
 
@@ -63,12 +65,17 @@ public:
     int PagesLaidOut() const { return laidOut_; }
     /// @brief The pages drawn into the document.
     int PagesDrawn() const { return drawn_; }
+    /// @brief What went wrong, when the document could not begin, a page
+    /// could not begin, or the document could not be finished; nothing
+    /// when all went well (a page range that leaves every page out included).
+    const std::optional<PrintError>& Error() const { return error_; }
 
 private:
     QFont CurrentFont() const;
     int DeviceX(float twips) const;
     int DeviceY(float twips) const;
     bool Drawing() const { return drawing_ && painter_.isActive(); }
+    void Fail(PrintError::Kind kind);
 
     QPrinter& printer_;
     QFont font_;
@@ -78,6 +85,7 @@ private:
     int drawn_ = 0;
     bool drawing_ = false;
     bool failed_ = false;
+    std::optional<PrintError> error_;
     KXGRID::Color foreColor_ = 0;
     bool bold_ = false, italic_ = false, underline_ = false;
     float x_ = 0, y_ = 0;
