@@ -4,6 +4,8 @@
 // answer may open another dialog under a scope of its own.
 #pragma once
 
+#include "app/BackgroundFileWork.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -47,6 +49,10 @@ private:
     {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == outer_ || !modal->isVisible()) return;
+        // File work that takes a moment (a huge file, a slow sanitizer
+        // build) shows its progress and closes it itself: the window this
+        // scope answers may still follow it.
+        if (modal->objectName() == QLatin1String(colorlist::BackgroundFileWork::ProgressName)) return;
         timer_.stop();
         answered_ = true;
         try {
