@@ -1,7 +1,7 @@
 #include "colorlist/platform/PagePrinter.h"
 
 #include "colorlist/platform/Colors.h"
-#include "colorlist/platform/TabbedText.h"
+#include "colorlist/platform/PrinterPen.h"
 
 #include "colorlist/platform/ListFont.h"
 #include "colorlist/engine/Rounding.h"
@@ -21,21 +21,14 @@ namespace colorlist {
 
 namespace {
 
-constexpr float TwipsPerInch = 1440.0f;
-
 // Jobs of the whole program count on from one another, so that PDF files of
 // one run sort in the order they were printed even within one second.
 int pdfJobCounter = 0;
 
 
-QRect BoxBetween(int x1, int y1, int x2, int y2)
-{
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
-}
-
 } // namespace
 
-PagePrinter::PagePrinter(Output output) : output_(output), font_(ListFont())
+PagePrinter::PagePrinter(Output output) : output_(output), pen_(std::make_unique<PrinterPen>(ListFont()))
 {
     ChooseOutput();
 }
@@ -67,90 +60,45 @@ void PagePrinter::ChooseOutput()
 
 int PagePrinter::Resolution() const { return printer_->resolution(); }
 
-float PagePrinter::TwipsPerDevicePixel() const { return TwipsPerInch / float(printer_->resolution()); }
-float PagePrinter::TwipsPerPixelX() const { return TwipsPerDevicePixel(); }
-float PagePrinter::TwipsPerPixelY() const { return TwipsPerDevicePixel(); }
-
-int PagePrinter::DeviceX(float twips) const { return KXGRID::RoundToInt32(double(twips) / double(TwipsPerPixelX())); }
-int PagePrinter::DeviceY(float twips) const { return KXGRID::RoundToInt32(double(twips) / double(TwipsPerPixelY())); }
+float PagePrinter::TwipsPerPixelX() const { return PrinterPen::TwipsPerPixel(*printer_); }
+float PagePrinter::TwipsPerPixelY() const { return PrinterPen::TwipsPerPixel(*printer_); }
 
 float PagePrinter::ScaleWidth() const { return float(printer_->width()) * TwipsPerPixelX(); }
 float PagePrinter::ScaleHeight() const { return float(printer_->height()) * TwipsPerPixelY(); }
 
-float PagePrinter::CurrentX() const { return x_; }
-void PagePrinter::CurrentX(float x) { x_ = x; }
-float PagePrinter::CurrentY() const { return y_; }
-void PagePrinter::CurrentY(float y) { y_ = y; }
+float PagePrinter::CurrentX() const { return pen_->x; }
+void PagePrinter::CurrentX(float x) { pen_->x = x; }
+float PagePrinter::CurrentY() const { return pen_->y; }
+void PagePrinter::CurrentY(float y) { pen_->y = y; }
 
 // ---- text ----------------------------------------------------------------
 
-void PagePrinter::SetFont(const QFont& font) { font_ = font; }
+void PagePrinter::SetFont(const QFont& font) { pen_->SetFont(font); }
+const QFont& PagePrinter::Font() const { return pen_->Font(); }
 
-QFont PagePrinter::CurrentFont() const
-{
-    QFont f = font_;
-    f.setBold(bold_);
-    f.setItalic(italic_);
-    f.setUnderline(underline_);
-    return f;
-}
+float PagePrinter::TextHeight(std::string_view text) const { return pen_->TextHeight(*printer_, text); }
 
-float PagePrinter::TextHeight(std::string_view text) const
-{
-    const QFontMetrics metrics(CurrentFont(), printer_.get());
-    return float(metrics.height() * TextLineCount(text)) * TwipsPerPixelY();
-}
+void PagePrinter::Print(std::string_view text) { pen_->Print(jobOpen_ ? &painter_ : nullptr, *printer_, text); }
 
-void PagePrinter::Print(std::string_view text)
-{
-    if (text.empty())
-        return;
-    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    const QFont f = CurrentFont();
-    QPainter* painter = jobOpen_ ? &painter_ : nullptr;
-    if (painter) {
-        painter->setFont(f);
-        painter->setPen(ToQColor(foreColor_));
-    }
-    const qreal endX = DrawTabbedText(painter, f, printer_.get(), qreal(x_ / TwipsPerPixelX()),
-                                      qreal(y_ / TwipsPerPixelY()), s);
-    x_ = float(endX) * TwipsPerPixelX();
-}
+void PagePrinter::NewLine() { pen_->NewLine(*printer_); }
 
-void PagePrinter::NewLine()
-{
-    x_ = 0;
-    y_ += TextHeight({});
-}
-
-void PagePrinter::ForeColor(KXGRID::Color color) { foreColor_ = color; }
-void PagePrinter::FontBold(int16_t on) { bold_ = on != 0; }
-void PagePrinter::FontItalic(int16_t on) { italic_ = on != 0; }
-void PagePrinter::FontUnderline(int16_t on) { underline_ = on != 0; }
+void PagePrinter::ForeColor(KXGRID::Color color) { pen_->foreColor = color; }
+void PagePrinter::FontBold(int16_t on) { pen_->bold = on != 0; }
+void PagePrinter::FontItalic(int16_t on) { pen_->italic = on != 0; }
+void PagePrinter::FontUnderline(int16_t on) { pen_->underline = on != 0; }
 
 // ---- lines and boxes -----------------------------------------------------
 
 void PagePrinter::Line(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
-    if (!jobOpen_)
-        return;
-    const int px1 = DeviceX(x1), py1 = DeviceY(y1), px2 = DeviceX(x2), py2 = DeviceY(y2);
-    if (px1 == px2 || py1 == py2) {
-        painter_.fillRect(BoxBetween(px1, py1, px2, py2), ToQColor(color));
-        return;
-    }
-    painter_.save();
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setPen(QPen(ToQColor(color), 1));
-    painter_.drawLine(px1, py1, px2, py2);
-    painter_.restore();
+    if (jobOpen_)
+        PrinterPen::Line(painter_, *printer_, x1, y1, x2, y2, color);
 }
 
 void PagePrinter::FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
-    if (!jobOpen_)
-        return;
-    painter_.fillRect(BoxBetween(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2)), ToQColor(color));
+    if (jobOpen_)
+        PrinterPen::FilledBox(painter_, *printer_, x1, y1, x2, y2, color);
 }
 
 // ---- jobs ----------------------------------------------------------------
@@ -224,8 +172,8 @@ void PagePrinter::OpenJob()
 
 void PagePrinter::NewPage()
 {
-    x_ = 0;
-    y_ = 0;
+    pen_->x = 0;
+    pen_->y = 0;
     if (!jobOpen_) {
         OpenJob();
         return;

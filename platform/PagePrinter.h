@@ -16,6 +16,10 @@
 class QPrinter;
 
 namespace colorlist {
+class PrinterPen;
+}
+
+namespace colorlist {
 
 /**
  * @brief The printer the list is printed on: the engine's Printer on
@@ -97,7 +101,7 @@ public:
     /// @brief The list's font; bold, italic and underline come from the Font* calls.
     void SetFont(const QFont& font);
     /// @brief The font set with SetFont.
-    const QFont& Font() const { return font_; }
+    const QFont& Font() const;
     /// @brief Where PDF files go; the user's documents folder when empty.
     void SetPdfFolder(const QString& folder);
     /// @brief The folder PDF files go to now: the one set, or the user's
@@ -127,10 +131,6 @@ private:
     QString NextPdfPath(const QString& folder) const;
     QString JobTarget() const;
     void Report(PrintError::Kind kind, const QString& target, int systemError);
-    QFont CurrentFont() const;
-    float TwipsPerDevicePixel() const;
-    int DeviceX(float twips) const;
-    int DeviceY(float twips) const;
 
     const Output output_;
     bool pdf_ = false;
@@ -139,10 +139,7 @@ private:
     bool jobOpen_ = false;
     QString jobFile_;
     QString pdfFolder_;
-    QFont font_;
-    KXGRID::Color foreColor_ = 0;
-    bool bold_ = false, italic_ = false, underline_ = false;
-    float x_ = 0, y_ = 0; // print position in twips
+    std::unique_ptr<PrinterPen> pen_; // what the jobs draw with, shared with PrinterDocument
     std::vector<QString> written_;
     std::vector<PrintError> errors_;
 };

@@ -9,9 +9,14 @@
 #include <QPainter>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
+
+namespace colorlist {
+class PrinterPen;
+}
 
 namespace colorlist {
 
@@ -38,18 +43,18 @@ public:
     float ScaleWidth() const override;
     float ScaleHeight() const override;
     float TextHeight(std::string_view text) const override;
-    float CurrentX() const override { return x_; }
-    void CurrentX(float x) override { x_ = x; }
-    float CurrentY() const override { return y_; }
-    void CurrentY(float y) override { y_ = y; }
+    float CurrentX() const override;
+    void CurrentX(float x) override;
+    float CurrentY() const override;
+    void CurrentY(float y) override;
     void Print(std::string_view text) override;
     void NewLine() override;
     void Line(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
     void FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color) override;
-    void ForeColor(KXGRID::Color color) override { foreColor_ = color; }
-    void FontBold(int16_t on) override { bold_ = on != 0; }
-    void FontItalic(int16_t on) override { italic_ = on != 0; }
-    void FontUnderline(int16_t on) override { underline_ = on != 0; }
+    void ForeColor(KXGRID::Color color) override;
+    void FontBold(int16_t on) override;
+    void FontItalic(int16_t on) override;
+    void FontUnderline(int16_t on) override;
     /// @brief The next page: the first one drawn begins the document, later
     /// ones add a page to it.
     void NewPage() override;
@@ -71,14 +76,11 @@ public:
     const std::optional<PrintError>& Error() const { return error_; }
 
 private:
-    QFont CurrentFont() const;
-    int DeviceX(float twips) const;
-    int DeviceY(float twips) const;
     bool Drawing() const { return drawing_ && painter_.isActive(); }
     void Fail(PrintError::Kind kind);
 
     QPrinter& printer_;
-    QFont font_;
+    std::unique_ptr<PrinterPen> pen_; // what the pages draw with, shared with PagePrinter
     std::function<bool(int)> wanted_;
     QPainter painter_;
     int laidOut_ = 0;
@@ -86,9 +88,6 @@ private:
     bool drawing_ = false;
     bool failed_ = false;
     std::optional<PrintError> error_;
-    KXGRID::Color foreColor_ = 0;
-    bool bold_ = false, italic_ = false, underline_ = false;
-    float x_ = 0, y_ = 0;
 };
 
 } // namespace colorlist
