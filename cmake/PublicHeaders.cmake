@@ -38,7 +38,7 @@ set(COLORLIST_PUBLIC_HEADERS
   platform/VScrollBar.h
   widget/ColorListWidget.h
   widget/ListAccessibility.h
-  widget/StyleSpec.h)
+  widget/StyleDefinition.h)
 
 set(COLORLIST_TOP_PUBLIC_HEADERS
   ColorListWidget.h)

@@ -7,7 +7,7 @@
 // that a chosen row reaches the label, exiting with 0 when they did.
 #include "ui_planets.h"
 
-#include <colorlist/widget/StyleSpec.h>
+#include <colorlist/widget/StyleDefinition.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -16,12 +16,12 @@ namespace {
 
 int PlanetStyle()
 {
-    colorlist::ColumnSpec name;
+    colorlist::ColumnDefinition name;
     name.bold = true;
-    colorlist::ColumnSpec distance;
+    colorlist::ColumnDefinition distance;
     distance.tabStop = 140;
     distance.textAfter = QStringLiteral(" AU");
-    colorlist::StyleSpec planets;
+    colorlist::StyleDefinition planets;
     planets.background = Qt::white;
     planets.firstGroupBackground = QColor(255, 240, 224);
     planets.highlight = Qt::cyan;

@@ -6,7 +6,7 @@
 // in a temporary folder and exit with 0 when all of that worked (used by the
 // project's checks).
 #include <colorlist/ColorListWidget.h>
-#include <colorlist/widget/StyleSpec.h>
+#include <colorlist/widget/StyleDefinition.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,18 +24,18 @@ namespace {
 
 int TownStyle()
 {
-    colorlist::ColumnSpec name;
+    colorlist::ColumnDefinition name;
     name.bold = true;
     name.color = QColor(0, 0, 128);
-    colorlist::ColumnSpec people;
+    colorlist::ColumnDefinition people;
     people.tabStop = 160;
     people.textAfter = QStringLiteral(" тыс.");
-    colorlist::ColumnSpec region;
+    colorlist::ColumnDefinition region;
     region.tabStop = 260;
     region.italic = true;
     region.color = QColor(0, 110, 0);
 
-    colorlist::StyleSpec towns;
+    colorlist::StyleDefinition towns;
     towns.background = Qt::white;
     towns.firstGroupBackground = QColor(224, 240, 255);
     towns.highlight = QColor(255, 255, 160);

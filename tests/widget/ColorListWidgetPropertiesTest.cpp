@@ -1,5 +1,5 @@
 #include "colorlist/widget/ColorListWidget.h"
-#include "colorlist/widget/StyleSpec.h"
+#include "colorlist/widget/StyleDefinition.h"
 
 #include "colorlist/engine/Style.h"
 #include "colorlist/engine/StyleTesting.h"
@@ -13,16 +13,16 @@ using namespace colorlist;
 
 namespace {
 
-StyleSpec TwoColumns(int groupSize)
+StyleDefinition TwoColumns(int groupSize)
 {
-    StyleSpec spec;
-    spec.background = Qt::white;
-    spec.groupSize = groupSize;
-    ColumnSpec name;
-    ColumnSpec value;
+    StyleDefinition definition;
+    definition.background = Qt::white;
+    definition.groupSize = groupSize;
+    ColumnDefinition name;
+    ColumnDefinition value;
     value.tabStop = 120;
-    spec.columns = {name, value};
-    return spec;
+    definition.columns = {name, value};
+    return definition;
 }
 
 class ColorListWidgetProperties : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "colorlist/widget/StyleSpec.h"
+#include "colorlist/widget/StyleDefinition.h"
 
 #include "colorlist/control/ColorList.h"
 #include "colorlist/engine/Style.h"
@@ -14,34 +14,34 @@ namespace {
 
 // Every field different from its default and from every other field, so
 // that a field copied into the wrong place cannot round-trip.
-StyleSpec EveryFieldSet()
+StyleDefinition EveryFieldSet()
 {
-    StyleSpec spec;
-    spec.background = QColor(1, 2, 3);
-    spec.firstGroupBackground = QColor(4, 5, 6);
-    spec.highlight = QColor(7, 8, 9);
-    spec.groupLine = QColor(10, 11, 12);
-    spec.columnLine = QColor(13, 14, 15);
-    spec.groupSize = 3;
-    ColumnSpec first;
+    StyleDefinition definition;
+    definition.background = QColor(1, 2, 3);
+    definition.firstGroupBackground = QColor(4, 5, 6);
+    definition.highlight = QColor(7, 8, 9);
+    definition.groupLine = QColor(10, 11, 12);
+    definition.columnLine = QColor(13, 14, 15);
+    definition.groupSize = 3;
+    ColumnDefinition first;
     first.tabStop = 20;
     first.color = QColor(200, 100, 50);
     first.bold = true;
     first.textBefore = QStringLiteral("[");
-    ColumnSpec second;
+    ColumnDefinition second;
     second.newLine = true;
     second.tabStop = -7;
     second.italic = true;
     second.form = NumberForm::Hexadecimal;
     second.textAfter = QStringLiteral(" км");
-    ColumnSpec third;
+    ColumnDefinition third;
     third.underline = true;
     third.form = NumberForm(9); // shows nothing, and keeps its stored value
-    spec.columns = {first, second, third};
-    return spec;
+    definition.columns = {first, second, third};
+    return definition;
 }
 
-class StyleSpecTest : public ::testing::Test {
+class StyleDefinitionTest : public ::testing::Test {
 protected:
     void SetUp() override { KXGRID::ResetStylesForTesting(); }
     void TearDown() override { KXGRID::ResetStylesForTesting(); }
@@ -49,12 +49,12 @@ protected:
 
 } // namespace
 
-TEST_F(StyleSpecTest, EveryFieldRoundTripsThroughTheOneStyleTable)
+TEST_F(StyleDefinitionTest, EveryFieldRoundTripsThroughTheOneStyleTable)
 {
-    const StyleSpec spec = EveryFieldSet();
-    const int index = addStyle(spec);
+    const StyleDefinition definition = EveryFieldSet();
+    const int index = addStyle(definition);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(style(index), spec);
+    EXPECT_EQ(style(index), definition);
 
     const KXGRID::ListStyle& record = KXGRID::StyleAt(index); // what the designed members see
     EXPECT_EQ(record.GridBackColor, 0x030201);
@@ -70,13 +70,13 @@ TEST_F(StyleSpecTest, EveryFieldRoundTripsThroughTheOneStyleTable)
     EXPECT_EQ(record.Columns[2].TypeFlag, 9);
 }
 
-TEST_F(StyleSpecTest, DesignedMembersAndSpecsSeeTheSameStyles)
+TEST_F(StyleDefinitionTest, DesignedMembersAndSpecsSeeTheSameStyles)
 {
     ColorList list;
     list.CreateStyle(2, 1);
     list.AddStyleColors(0x0000FF, 0, 0, 0, 0);
     list.AddItemStyle(0, true, 0x00FF00, false, true, false, "<", ">", 40, 1);
-    const StyleSpec made = style(0);
+    const StyleDefinition made = style(0);
     EXPECT_EQ(made.background, QColor(255, 0, 0));
     ASSERT_EQ(made.columns.size(), 1);
     EXPECT_TRUE(made.columns[0].newLine);
@@ -89,13 +89,13 @@ TEST_F(StyleSpecTest, DesignedMembersAndSpecsSeeTheSameStyles)
     EXPECT_EQ(style(added).columns[0].tabStop, 0);
 }
 
-TEST_F(StyleSpecTest, ReplaceChangesOneStyleInPlaceAndKeepsEntriesPastItsColumns)
+TEST_F(StyleDefinitionTest, ReplaceChangesOneStyleInPlaceAndKeepsEntriesPastItsColumns)
 {
     addStyle(EveryFieldSet());
     const int second = addStyle(EveryFieldSet());
     KXGRID::SetColumnStyle(7, 0, 0x123456, 0, 0, 0, "hidden", "", 0, 0);
 
-    StyleSpec changed = EveryFieldSet();
+    StyleDefinition changed = EveryFieldSet();
     changed.highlight = QColor(Qt::yellow);
     changed.columns.removeLast();
     replaceStyle(second, changed);
@@ -105,33 +105,33 @@ TEST_F(StyleSpecTest, ReplaceChangesOneStyleInPlaceAndKeepsEntriesPastItsColumns
     EXPECT_EQ(KXGRID::StylesCount(), 2);
 }
 
-TEST_F(StyleSpecTest, SpecsThatDoNotFitAreRefusedWithTheirReasonAndChangeNothing)
+TEST_F(StyleDefinitionTest, SpecsThatDoNotFitAreRefusedWithTheirReasonAndChangeNothing)
 {
     struct Case {
         const char* what;
-        void (*spoil)(StyleSpec&);
+        void (*spoil)(StyleDefinition&);
         const char* reason;
     };
     const Case cases[] = {
-        {"group size above 255", [](StyleSpec& s) { s.groupSize = 300; }, "groupSize is 300"},
-        {"negative group size", [](StyleSpec& s) { s.groupSize = -1; }, "groupSize is -1"},
-        {"256 columns", [](StyleSpec& s) { s.columns.resize(256); }, "256 columns"},
-        {"invalid colour", [](StyleSpec& s) { s.highlight = QColor(); }, "highlight is not a valid colour"},
-        {"translucent colour", [](StyleSpec& s) { s.background.setAlpha(100); }, "background must be opaque"},
-        {"column colour", [](StyleSpec& s) { s.columns[1].color = QColor(); }, "colour of column 1"},
+        {"group size above 255", [](StyleDefinition& s) { s.groupSize = 300; }, "groupSize is 300"},
+        {"negative group size", [](StyleDefinition& s) { s.groupSize = -1; }, "groupSize is -1"},
+        {"256 columns", [](StyleDefinition& s) { s.columns.resize(256); }, "256 columns"},
+        {"invalid colour", [](StyleDefinition& s) { s.highlight = QColor(); }, "highlight is not a valid colour"},
+        {"translucent colour", [](StyleDefinition& s) { s.background.setAlpha(100); }, "background must be opaque"},
+        {"column colour", [](StyleDefinition& s) { s.columns[1].color = QColor(); }, "colour of column 1"},
     };
     addStyle(EveryFieldSet());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StyleSpec spec = EveryFieldSet();
-        c.spoil(spec);
-        EXPECT_TRUE(checkStyle(spec).contains(QString::fromUtf8(c.reason))) << checkStyle(spec).toStdString();
-        EXPECT_THROW(addStyle(spec), std::invalid_argument);
-        EXPECT_THROW(replaceStyle(0, spec), std::invalid_argument);
+        StyleDefinition definition = EveryFieldSet();
+        c.spoil(definition);
+        EXPECT_TRUE(checkStyle(definition).contains(QString::fromUtf8(c.reason))) << checkStyle(definition).toStdString();
+        EXPECT_THROW(addStyle(definition), std::invalid_argument);
+        EXPECT_THROW(replaceStyle(0, definition), std::invalid_argument);
         EXPECT_EQ(KXGRID::StylesCount(), 1);
         EXPECT_EQ(style(0), EveryFieldSet());
     }
-    StyleSpec edges = EveryFieldSet();
+    StyleDefinition edges = EveryFieldSet();
     edges.groupSize = 0; // a style that cannot scroll is a designed style
     edges.columns.resize(255);
     EXPECT_TRUE(checkStyle(edges).isEmpty());
