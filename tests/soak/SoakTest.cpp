@@ -60,7 +60,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    char settings[] = "/tmp/colorlist-soak-home-XXXXXX";
+    // In the run's own temporary folder (TMPDIR, as scripts/test.sh sets it),
+    // so that a run the hang alarm ends leaves nothing in /tmp.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string settingsTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/colorlist-soak-home-XXXXXX";
+    char* settings = settingsTemplate.data();
     if (!mkdtemp(settings)) return 2;
     KeepSettingsIn(settings);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
