@@ -16,31 +16,15 @@ import argparse
 import json
 import os
 import random
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
+from private_xvfb import start_xvfb
+
 PROGRAMS = {"workbench": "bench_first_frame_workbench", "listview": "bench_first_frame_listview"}
-
-
-def start_xvfb(work):
-    if not shutil.which("Xvfb"):
-        return None, None
-    read_fd, write_fd = os.pipe()
-    log = open(os.path.join(work, "xvfb.log"), "w")
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=log, stderr=log)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
-    if not number:
-        proc.kill()
-        proc.wait()
-        return None, None
-    return proc, ":" + number
 
 
 def one_start(exe, env):
@@ -73,7 +57,7 @@ def main():
         os.chmod(work, 0o700)
         for env in platforms.values():
             env["XDG_RUNTIME_DIR"] = work
-        xvfb, display = (None, None) if args.no_xcb else start_xvfb(work)
+        xvfb, display = (None, None) if args.no_xcb else start_xvfb(work, "1024x768x24")
         if display:
             platforms["xcb"] = dict(base, QT_QPA_PLATFORM="xcb", DISPLAY=display)
         try:

@@ -13,29 +13,13 @@ JSON object: {"platform": ..., "rounds": [{name: milliseconds}, ...]}.
 import argparse
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
+from private_xvfb import start_xvfb
+
 SCALE = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-
-
-def start_xvfb(work):
-    if not shutil.which("Xvfb"):
-        return None, None
-    read_fd, write_fd = os.pipe()
-    log = open(os.path.join(work, "xvfb.log"), "w")
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "2560x1600x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=log, stderr=log)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        number = f.readline().strip()
-    if not number:
-        proc.kill()
-        proc.wait()
-        return None, None
-    return proc, ":" + number
 
 
 def one_round(exe, env, args):
@@ -68,7 +52,7 @@ def main():
         env = dict(os.environ, QT_QPA_PLATFORM=args.platform, QT_QPA_PLATFORMTHEME="", XDG_RUNTIME_DIR=work)
         xvfb = None
         if args.platform == "xcb":
-            xvfb, display = start_xvfb(work)
+            xvfb, display = start_xvfb(work, "2560x1600x24")
             if not display:
                 print(json.dumps({"platform": args.platform, "rounds": [], "note": "no Xvfb"}))
                 return 0

@@ -7,21 +7,8 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-sanitize}
 jobs=$(nproc)
 
-# As in scripts/test.sh: every temporary file of the run in one scratch
-# folder of its own, removed at the end.
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/colorlist-test.XXXXXX")
-cups_dir=""
-finish() {
-  [ -z "$cups_dir" ] || bash scripts/stop-cups.sh "$cups_dir"
-  rm -rf "$scratch"
-}
-trap finish EXIT
-chmod 711 "$scratch"
-export TMPDIR=$scratch
-if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
-  export XDG_RUNTIME_DIR=$scratch/runtime
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
+# One scratch folder for every temporary file of the run, removed at the end.
+source scripts/scratch.bash
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOLORLIST_SANITIZE=ON -DCOLORLIST_TESTS=ON -DCOLORLIST_BENCH=OFF ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" -j "$jobs"

@@ -26,25 +26,8 @@ if [ "$(id -u)" -ne 0 ]; then
     { echo "test: sudo did not let this user in; the tests' print system needs root." >&2; exit 1; }
 fi
 
-# Everything the tests and the tools they run put in a temporary folder
-# (Qt's runtime folder when the session has none, lintian's and
-# ImageMagick's scratch files, the print system's folders) goes into one
-# scratch folder of this run, removed at the end, on failure too: /tmp is
-# left as it was, and two runs at once never share a file there.
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/colorlist-test.XXXXXX")
-cups_dir=""
-finish() {
-  [ -z "$cups_dir" ] || bash scripts/stop-cups.sh "$cups_dir"
-  rm -rf "$scratch"
-}
-trap finish EXIT
-# The print system's spool and filters run as lp and must pass through it.
-chmod 711 "$scratch"
-export TMPDIR=$scratch
-if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
-  export XDG_RUNTIME_DIR=$scratch/runtime
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
+# One scratch folder for every temporary file of the run, removed at the end.
+source scripts/scratch.bash
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLORLIST_TESTS=ON -DCOLORLIST_BENCH=ON ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" -j "$jobs"
