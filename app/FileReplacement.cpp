@@ -110,16 +110,6 @@ private:
     std::string name_;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');

@@ -42,16 +42,6 @@ bool IsKernelFileSystemType(decltype(statfs::f_type) type)
     }
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 class OwnedFd {
 public:
     explicit OwnedFd(int fd) : fd_(fd) {}
@@ -180,6 +170,16 @@ int CheckWritableTarget(const std::string& path)
     if (::stat(FolderOf(path).c_str(), &folder) != 0)
         return errno;
     return S_ISDIR(folder.st_mode) ? 0 : ENOTDIR;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
 }
 
 } // namespace colorlist

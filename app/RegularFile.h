@@ -112,4 +112,8 @@ int CheckWritableTarget(const std::string& path);
 /// the steps that can fail go through SaveCalls() (SaveSystemCalls.h).
 int ReplaceFileContents(const std::string& path, const char* bytes, size_t size);
 
+// The folder of a path: everything before its last '/', "." for a bare
+// name and "/" for a file at the root.
+std::string FolderOf(const std::string& path);
+
 } // namespace colorlist
