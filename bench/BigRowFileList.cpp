@@ -55,14 +55,18 @@ Figures Measure(bench::ListOnPicture& page, int32_t value)
 {
     page.ShowStyle(0, value);
     Figures f;
-    f.redraw = PerCall([&](int) { page.List().Refresh(); });
+    f.redraw = PerCall([&](int) { page.RedrawIntoImage(); });
     const int y0 = page.SlotY(2), y1 = page.SlotY(3);
-    f.hover = PerCall([&](int i) { page.MoveMouseTo(300, i % 2 ? y1 : y0); });
+    f.hover = PerCall([&](int i) {
+        page.MoveMouseTo(300, i % 2 ? y1 : y0);
+        page.TakePixels();
+    });
     // Down within the page, then back to its top, so that every press moves
     // the highlight and none scrolls away from the rows measured.
     f.down = PerCall([&](int i) {
         if (i % 8 == 0) page.MoveMouseTo(300, y0);
         page.PressKey(Qt::Key_Down);
+        page.TakePixels();
     });
     return f;
 }

@@ -38,6 +38,15 @@ public:
     // on its next turn; the full redraw of the picture box to the window.
     void PaintPending();
     void RepaintPicture();
+    // The kept image's pixels: a picture box records a page and draws it
+    // into its image only when asked, so a figure into the image asks.
+    void TakePixels() { picture_->PersistentImage(); }
+    // The full redraw into the image.
+    void RedrawIntoImage()
+    {
+        list_.Refresh();
+        TakePixels();
+    }
     // Paint events the picture box has had.
     int64_t Paints() const { return paints_.count; }
 

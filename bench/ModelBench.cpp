@@ -105,8 +105,10 @@ ColorListWidget& View(Source source)
 void Redraw(benchmark::State& state, Source source)
 {
     ColorListWidget& view = View(source);
-    for (auto _ : state)
+    for (auto _ : state) {
         view.list().Refresh();
+        view.surface().PersistentImage(); // drawn into the image when asked
+    }
 }
 
 // Down by one group and back, as the wheel or the bar's arrow scrolls.

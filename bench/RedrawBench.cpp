@@ -114,7 +114,7 @@ void ColorListRedraw(benchmark::State& state, int32_t StyleIndex)
     ListOnPicture& page = Page();
     page.ShowStyle(StyleIndex, 0);
     for (auto _ : state)
-        page.List().Refresh();
+        page.RedrawIntoImage();
     state.counters["items"] = VisibleItems(page);
 }
 

@@ -69,7 +69,7 @@ void Redraw(benchmark::State& state, int32_t rows)
     ListOnPicture& list = List(rows);
     list.ShowStyle(Style, TopValue);
     for (auto _ : state)
-        list.List().Refresh();
+        list.RedrawIntoImage();
 }
 
 void RedrawOnScreen(benchmark::State& state, int32_t rows)
@@ -184,8 +184,10 @@ void Hover(benchmark::State& state, int32_t rows)
     const int ys[2] = {list.SlotY(3), list.SlotY(5)};
     const int64_t before = list.MouseMoves;
     int64_t moves = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         list.MoveMouseTo(PointerX, ys[moves++ & 1]);
+        list.TakePixels();
+    }
     if (list.MouseMoves - before != moves)
         state.SkipWithError("a hover move did not highlight a new item");
 }
@@ -218,6 +220,8 @@ void DownAtPageEdge(benchmark::State& state, int32_t rows, bool onScreen)
         list.PressKey(Qt::Key_Down);
         if (onScreen)
             list.PaintPending();
+        else
+            list.TakePixels();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (list.ScrollBar().Value() != value + 1) {
             state.SkipWithError("Down at the page edge did not scroll one group");

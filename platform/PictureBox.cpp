@@ -1,5 +1,7 @@
 #include "colorlist/platform/PictureBox.h"
 
+#include "colorlist/platform/PictureRecording.h"
+
 #include "colorlist/platform/Colors.h"
 #include "colorlist/platform/InputState.h"
 #include "colorlist/platform/KeyCodes.h"
@@ -72,7 +74,7 @@ struct PictureBox::Face {
     // prepared as a static text, which keeps Qt's own text items, where a
     // glyph run is made into one on every draw. Preparing shapes the text
     // once more, which only a text that keeps coming back repays.
-    struct Shaped {
+    struct Shaped : PictureRecording::Piece {
         std::unique_ptr<QTextLayout> layout; // until printed again
         int prints = 0;
         QList<QGlyphRun> runs; // from the second print to the third
@@ -107,6 +109,31 @@ struct PictureBox::Face {
             prepared = true;
             runs.clear();
             source.clear();
+        }
+
+        // Moves the text on to what its number of prints repays.
+        void CountPrint(const QFont& plain)
+        {
+            prints = std::min(prints + 1, 3);
+            if (layout && prints == 1)
+                return;
+            if (layout)
+                TakeRuns();
+            else if (!prepared && prints == 3)
+                Prepare(plain);
+        }
+
+        // In the painter's pen; a static text also in its font, the face's
+        // plain one.
+        void DrawAt(QPainter& painter, const QPointF& origin) const override
+        {
+            if (layout)
+                layout->draw(&painter, origin);
+            else if (ink && prepared)
+                painter.drawStaticText(origin, text);
+            else if (ink)
+                for (const QGlyphRun& run : runs)
+                    painter.drawGlyphRun(origin, run);
         }
     };
     using ShapedPtr = std::shared_ptr<Shaped>;
@@ -153,13 +180,23 @@ struct PictureBox::Face {
             painter.restore();
             return;
         }
+        const QRect box = UnderlineBox(x, width, baseline);
+        if (!box.isEmpty())
+            painter.fillRect(box, color);
+    }
+
+    // The underline's pixels on an image of the widget's own pixels.
+    QRect UnderlineBox(qreal x, qreal width, qreal baseline) const
+    {
+        const qreal y = baseline + underlineOffset;
         const qreal half = std::max(underlinePen.widthF(), qreal(1)) / 2;
         const int top = int(std::ceil(y - half - 0.5));
         const int bottom = int(std::ceil(y + half - 0.5));
         const int left = PixelInRange(std::floor(x));
         const int right = PixelInRange(std::floor(x + width));
-        if (right > left && bottom > top)
-            painter.fillRect(QRect(left, top, right - left, bottom - top), color);
+        if (right <= left || bottom <= top)
+            return QRect();
+        return QRect(left, top, right - left, bottom - top);
     }
 
     ShapedPtr ShapedText(const QString& piece, QPaintDevice* device)
@@ -238,7 +275,7 @@ struct PictureBox::Face {
     QHash<QString, ShapedPtr> shaped;
 };
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), recording_(std::make_unique<PictureRecording>())
 {
     // Hover highlighting needs moves without a button; the arrow keys must
     // come here rather than move the focus.
@@ -325,49 +362,60 @@ void PictureBox::Print(std::string_view text)
 {
     if (text.empty())
         return;
+    if (Recording()) {
+        PrintTabbed(text, nullptr);
+        return;
+    }
     QPainter& painter = TargetPainter(); // may refit the images, so before the face
-    QImage& image = *static_cast<QImage*>(painter.device());
     Face& face = CurrentFace();
-    const QColor color = ToQColor(foreColor_);
-    SetPainterColor(color);
+    SetPainterColor(ToQColor(foreColor_));
     // A static text drawn in another font than it was prepared in is laid
     // out anew: the painter holds the face's.
     if (painterFace_ != &face) {
         painter.setFont(face.plain);
         painterFace_ = &face;
     }
-    // Tabs as in DrawTabbedText, with the glyphs from the face.
+    PrintTabbed(text, &painter);
+}
+
+// Tabs as in DrawTabbedText, with the glyphs from the face; into the
+// painter, or, without one, into the recording.
+void PictureBox::PrintTabbed(std::string_view text, QPainter* painter)
+{
+    Face& face = CurrentFace();
+    const QColor color = ToQColor(foreColor_);
     const qreal baseline = qreal(y_) + face.ascent;
+    const int h = face.height;
+    const int top = PixelInRange(std::floor(y_)) - h;
     qreal x = x_;
-    for (const Face::Segment& segment : face.PrintedText(text, &image)) {
+    for (const Face::Segment& segment : face.PrintedText(text, &persistent_)) {
         if (segment.tab) {
             x = NextTabStop(x, face.tab);
             continue;
         }
         Face::Shaped& piece = *segment.piece;
         const QPointF origin(x, baseline - piece.lineAscent);
-        piece.prints = std::min(piece.prints + 1, 3);
-        if (piece.layout && piece.prints == 1) {
-            piece.layout->draw(&painter, origin);
+        piece.CountPrint(face.plain);
+        if (painter) {
+            piece.DrawAt(*painter, origin);
+            if (underline_)
+                face.Underline(*painter, x, piece.advance, baseline, color);
         } else {
-            if (piece.layout)
-                piece.TakeRuns();
-            else if (!piece.prepared && piece.prints == 3)
-                piece.Prepare(face.plain);
-            if (piece.ink && piece.prepared)
-                painter.drawStaticText(origin, piece.text);
-            else if (piece.ink)
-                for (const QGlyphRun& run : piece.runs)
-                    painter.drawGlyphRun(origin, run);
+            if (piece.layout || piece.ink) {
+                // The ink may reach beyond the advance and the line
+                // (italics, accents).
+                const int left = PixelInRange(std::floor(x)) - h;
+                const QRect area(left, top, PixelInRange(std::ceil(x + piece.advance)) + 2 * h - left, 3 * h);
+                recording_->Text(segment.piece, origin, area, color.rgba(), &face, face.plain, clip_);
+            }
+            if (underline_)
+                if (const QRect box = face.UnderlineBox(x, piece.advance, baseline); !box.isEmpty())
+                    recording_->Fill(box, color.rgba(), clip_);
         }
-        if (underline_)
-            face.Underline(painter, x, piece.advance, baseline, color);
         x += piece.advance;
     }
-    // The ink may reach beyond the advance and the line (italics, accents).
-    const int h = face.height;
     const int left = PixelInRange(std::floor(std::min(qreal(x_), x))) - h;
-    Drawn(QRect(left, PixelInRange(std::floor(y_)) - h, PixelInRange(std::ceil(x)) + 2 * h - left, 3 * h));
+    Drawn(QRect(left, top, PixelInRange(std::ceil(x)) + 2 * h - left, 3 * h));
     x_ = float(x);
 }
 
@@ -387,6 +435,14 @@ void PictureBox::FontUnderline(int16_t on) { underline_ = on != 0; }
 void PictureBox::Line(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
     const int px1 = PixelX(x1), py1 = PixelY(y1), px2 = PixelX(x2), py2 = PixelY(y2);
+    if (Recording()) {
+        if (px1 == px2 || py1 == py2)
+            recording_->Fill(BoxBetween(px1, py1, px2, py2), ToQColor(color).rgba(), clip_);
+        else
+            recording_->Line(QLine(px1, py1, px2, py2), ToQColor(color).rgba(), clip_);
+        Drawn(BoxBetween(px1, py1, px2, py2));
+        return;
+    }
     QPainter& painter = TargetPainter();
     if (px1 == px2 || py1 == py2) {
         // Straight lines as one-pixel boxes: exact on any device pixel ratio.
@@ -404,7 +460,10 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, KXGRID::Color colo
 void PictureBox::FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color color)
 {
     const QRect box = BoxBetween(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2));
-    TargetPainter().fillRect(box, ToQColor(color));
+    if (Recording())
+        recording_->Fill(box, ToQColor(color).rgba(), clip_);
+    else
+        TargetPainter().fillRect(box, ToQColor(color));
     Drawn(box);
 }
 
@@ -413,36 +472,86 @@ void PictureBox::Cls()
     x_ = 0;
     y_ = 0;
     if (!clip_.isNull()) {
-        TargetPainter().fillRect(clip_, ToQColor(backColor_));
+        if (Recording())
+            recording_->FillClip(clip_, ToQColor(backColor_).rgba());
+        else
+            TargetPainter().fillRect(clip_, ToQColor(backColor_));
         Drawn(clip_);
         return;
     }
     EndPainting();
-    QImage& image = Target();
+    FitImagesToWidget();
     if (!autoRedraw_) {
-        image.fill(ToQColor(backColor_));
+        Flatten();
+        screen_.fill(ToQColor(backColor_));
         DrawnAll();
         return;
     }
-    // A list is a narrow band of texts and a few lines on a wide picture:
-    // refilling only what was drawn on since the last clear spares most of
-    // the 8 MB a full fill writes.
-    const bool refill = drawnBands_.size() == BandCount(image.height()) && clearedColor_ == backColor_
-        && image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width();
-    if (refill)
-        RefillDrawn(image, ToQColor(backColor_).rgba());
-    else
-        image.fill(ToQColor(backColor_));
-    DrawnAll();
-    // Known only where a row of the image is a row of the widget.
-    drawnBands_.clear();
-    drawnThin_.clear();
-    if (image.depth() == 32 && image.devicePixelRatio() == 1 && image.width() == width()) {
-        // Nothing drawn: an empty span that any drawn one replaces.
-        drawnBands_.assign(BandCount(image.height()),
-                           {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
-        clearedColor_ = backColor_;
+    if (!BandsFitImage()) {
+        // Kept as drawn only where a row of the image is a row of the widget.
+        Flatten();
+        persistent_.fill(ToQColor(backColor_));
+        drawnBands_.clear();
+        drawnThin_.clear();
+        DrawnAll();
+        return;
     }
+    // A whole new picture: recorded, and drawn into the image only when its
+    // pixels are asked for. What the image shows now stays described by its
+    // bands, so that it is then refilled where it was drawn on only.
+    if (!recording_->Active()) {
+        imageBands_.swap(drawnBands_);
+        imageThin_.swap(drawnThin_);
+        imageClearedColor_ = clearedColor_;
+    }
+    recording_->Begin(ToQColor(backColor_).rgba());
+    recordedSize_ = size();
+    DrawnAll();
+    // Nothing drawn: an empty span that any drawn one replaces.
+    drawnBands_.assign(BandCount(persistent_.height()),
+                       {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+    drawnThin_.clear();
+    clearedColor_ = backColor_;
+}
+
+bool PictureBox::BandsFitImage() const
+{
+    return persistent_.depth() == 32 && persistent_.devicePixelRatio() == 1 && persistent_.width() == width();
+}
+
+bool PictureBox::Recording()
+{
+    if (!recording_->Active())
+        return false;
+    // A new size or too many calls: on in the image.
+    if (recordedSize_ != size() || recording_->Full()) {
+        Flatten();
+        return false;
+    }
+    return true;
+}
+
+// The kept image is drawn when its pixels are first asked for: refilled
+// where the picture before was drawn on, then the recorded calls.
+void PictureBox::Flatten() const
+{
+    if (!recording_->Active())
+        return;
+    auto& self = const_cast<PictureBox&>(*this);
+    QImage& image = self.persistent_;
+    const QRgb back = recording_->Background();
+    if (imageBands_.size() == BandCount(image.height()) && ToQColor(imageClearedColor_).rgba() == back
+        && BandsFitImage())
+        self.RefillDrawn(image, back, imageBands_, imageThin_, recording_->ThinFills(ThinPixels, rect()));
+    else
+        image.fill(QColor::fromRgb(back));
+    {
+        QPainter painter(&image);
+        recording_->Replay(painter, image.rect());
+    }
+    recording_->Stop();
+    self.imageBands_.clear();
+    self.imageThin_.clear();
 }
 
 size_t PictureBox::BandCount(int imageHeight)
@@ -467,7 +576,8 @@ void PictureBox::RecordDrawn(const QRect& logicalRect)
     }
 }
 
-void PictureBox::RefillDrawn(QImage& image, uint pixel)
+void PictureBox::RefillDrawn(QImage& image, uint pixel, const std::vector<std::pair<int, int>>& bands,
+                             const std::vector<QRect>& thin, const std::vector<QRect>& drawnAgain)
 {
     // Copied from one cleared row: the C library's copy is as fast as a fill
     // gets, whatever the compiler made of a loop here.
@@ -482,14 +592,17 @@ void PictureBox::RefillDrawn(QImage& image, uint pixel)
             std::memcpy(reinterpret_cast<uint*>(bits + y * stride) + left, clearRow_.data(),
                         size_t(right - left) * sizeof(uint));
     };
-    for (size_t band = 0; band < drawnBands_.size(); ++band) {
-        const auto [left, right] = drawnBands_[band];
+    for (size_t band = 0; band < bands.size(); ++band) {
+        const auto [left, right] = bands[band];
         if (left < right) {
             const int top = int(band) * DrawnBandRows;
             refill(top, std::min(top + DrawnBandRows, image.height()), left, right);
         }
     }
-    for (const QRect& r : drawnThin_) {
+    for (const QRect& r : thin) {
+        // A separator or tab-stop line where the new picture has one too.
+        if (std::binary_search(drawnAgain.begin(), drawnAgain.end(), r, PictureRecording::ThinBefore))
+            continue;
         const QRect within = r & image.rect();
         refill(within.top(), within.bottom() + 1, within.left(), within.right() + 1);
     }
@@ -504,6 +617,7 @@ bool PictureBox::ScrollPicture(float dy)
         return false;
     EndPainting();
     FitImagesToWidget();
+    Flatten();
     drawnBands_.clear(); // the moved rows and the ones left behind: a full clear next
     const int shift = int(device);
     const qsizetype line = persistent_.bytesPerLine();
@@ -530,7 +644,8 @@ void PictureBox::ClipRows(float top, float bottom)
     clip_ = QRect(0, t, width(), std::max(b - t, 0));
     if (clip_.isNull())
         clip_ = QRect(0, t, 0, 0);
-    TargetPainter().setClipRect(clip_);
+    if (!Recording())
+        TargetPainter().setClipRect(clip_);
 }
 
 void PictureBox::Unclip()
@@ -558,6 +673,7 @@ void PictureBox::AutoRedraw(bool on)
         screen_ = QImage();
         screenDrawn_ = false;
     } else {
+        Flatten();
         screen_ = persistent_.copy();
         screenDrawn_ = false;
         autoRedraw_ = false;
@@ -567,12 +683,14 @@ void PictureBox::AutoRedraw(bool on)
 const QImage& PictureBox::PersistentImage() const
 {
     EndPainting();
+    Flatten();
     return persistent_;
 }
 
 const QImage& PictureBox::ShownImage() const
 {
     EndPainting();
+    Flatten();
     return autoRedraw_ ? persistent_ : screen_;
 }
 
@@ -582,6 +700,7 @@ QPainter& PictureBox::TargetPainter()
     // screen for its pixel ratio on every call costs more than the drawing.
     if (painter_.isActive() && painterSize_ == size())
         return painter_;
+    Flatten();
     QImage& image = Target();
     if (!painter_.isActive()) {
         painter_.begin(&image);
@@ -668,6 +787,7 @@ void PictureBox::FitImagesToWidget()
         && (screen_.isNull() || screen_.size() == wanted))
         return;
     EndPainting();
+    Flatten();
     drawnBands_.clear();
     const QImage fresh = NewImage(size());
     auto refit = [&fresh](QImage& image) {
@@ -700,6 +820,10 @@ void PictureBox::paintEvent(QPaintEvent* event)
         FitImagesToWidget(); // also after a move to a screen of another pixel ratio
         EndPainting();
         pendingUpdate_ = QRegion();
+        if (autoRedraw_ && recording_->Active()) {
+            PaintRecording(event->region());
+            return;
+        }
         // Only what was asked for: after a scroll that is a few strips.
         const QImage& image = ShownImage();
         const qreal ratio = image.devicePixelRatio();
@@ -712,6 +836,17 @@ void PictureBox::paintEvent(QPaintEvent* event)
             painter.drawImage(r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     } catch (const std::exception&) {
     }
+}
+
+// A picture recorded since its clear goes straight into the window, as a
+// view that keeps no picture paints: no image drawn first and copied after.
+void PictureBox::PaintRecording(const QRegion& region) const
+{
+    QPainter painter(const_cast<PictureBox*>(this));
+    const QColor back = QColor::fromRgb(recording_->Background());
+    for (const QRect& area : region)
+        painter.fillRect(area, back);
+    recording_->Replay(painter, region.boundingRect());
 }
 
 bool PictureBox::DrawnKnown() const

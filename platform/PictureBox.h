@@ -21,6 +21,7 @@
 
 namespace colorlist {
 
+class PictureRecording;
 class WheelHook;
 
 /**
@@ -206,7 +207,10 @@ private:
     static constexpr int ThinPixels = 4;
     static constexpr size_t MaxThinKept = 4096;
     void RecordDrawn(const QRect& logicalRect);
-    void RefillDrawn(QImage& image, uint pixel);
+    // drawnAgain: thin pieces the next drawing fills opaquely, sorted.
+    void RefillDrawn(QImage& image, uint pixel, const std::vector<std::pair<int, int>>& bands,
+                     const std::vector<QRect>& thin, const std::vector<QRect>& drawnAgain);
+    bool BandsFitImage() const;
     static size_t BandCount(int imageHeight);
     bool DrawnKnown() const;
     void PaintFromDrawn(QPainter& painter, const QRegion& region) const;
@@ -214,6 +218,19 @@ private:
     std::vector<QRect> drawnThin_;
     KXGRID::Color clearedColor_ = 0;
     std::vector<uint> clearRow_; // one row of the image in the clear's colour
+    // A picture begun by a whole clear is recorded rather than drawn: a
+    // paint puts it straight into the window, and the image is drawn from
+    // it only when its pixels are asked for. Meanwhile these describe what
+    // the image still shows, for the refill then.
+    bool Recording();
+    void Flatten() const;
+    void PrintTabbed(std::string_view text, QPainter* painter);
+    void PaintRecording(const QRegion& region) const;
+    std::unique_ptr<PictureRecording> recording_;
+    QSize recordedSize_;
+    std::vector<std::pair<int, int>> imageBands_;
+    std::vector<QRect> imageThin_;
+    KXGRID::Color imageClearedColor_ = 0;
     mutable QSize facesDpm_;
     KXGRID::SurfaceEvents* events_ = nullptr;
     std::unique_ptr<WheelHook> hook_;
