@@ -48,11 +48,23 @@ constexpr double MetresPerInch = 0.0254;
 // A text at a far-off tab stop (near the 32-bit limit) lies beyond any
 // image. Its pixel positions are kept within a quarter of the int range, so
 // that they, and the sums of a few of them, stay representable and out of
-// sight.
-int PixelInRange(qreal position)
+// sight. Rounded down or up without the library calls the compiler makes of
+// std::floor and std::ceil for a plain x86-64 build: they come several times
+// with every printed text.
+int FloorPixel(qreal position)
 {
     constexpr qreal Far = qreal(std::numeric_limits<int>::max() / 4);
-    return int(std::clamp(position, -Far, Far));
+    const qreal p = std::clamp(position, -Far, Far);
+    const int truncated = int(p);
+    return truncated - (qreal(truncated) > p);
+}
+
+int CeilPixel(qreal position)
+{
+    constexpr qreal Far = qreal(std::numeric_limits<int>::max() / 4);
+    const qreal p = std::clamp(position, -Far, Far);
+    const int truncated = int(p);
+    return truncated + (qreal(truncated) < p);
 }
 
 QRect BoxBetween(int x1, int y1, int x2, int y2)
@@ -192,8 +204,8 @@ struct PictureBox::Face {
         const qreal half = std::max(underlinePen.widthF(), qreal(1)) / 2;
         const int top = int(std::ceil(y - half - 0.5));
         const int bottom = int(std::ceil(y + half - 0.5));
-        const int left = PixelInRange(std::floor(x));
-        const int right = PixelInRange(std::floor(x + width));
+        const int left = FloorPixel(x);
+        const int right = FloorPixel(x + width);
         if (right <= left || bottom <= top)
             return QRect();
         return QRect(left, top, right - left, bottom - top);
@@ -328,12 +340,20 @@ void PictureBox::CurrentY(float y) { y_ = y / UnitsPerPixelY(); }
 
 PictureBox::Face& PictureBox::CurrentFace() const
 {
+    // Asked for several times per printed text: the last one answers at once
+    // while the flags and the image stay.
+    const int flags = (bold_ ? 1 : 0) | (italic_ ? 2 : 0) | (underline_ ? 4 : 0);
+    if (currentFace_ && currentFaceFlags_ == flags && facesFitImage_)
+        return *currentFace_;
     // Measured on the image: a new resolution needs new faces.
-    if (persistent_.dotsPerMeterX() != facesDpm_.width() || persistent_.dotsPerMeterY() != facesDpm_.height()) {
-        ForgetFaces();
-        facesDpm_ = QSize(persistent_.dotsPerMeterX(), persistent_.dotsPerMeterY());
+    if (!facesFitImage_) {
+        if (persistent_.dotsPerMeterX() != facesDpm_.width() || persistent_.dotsPerMeterY() != facesDpm_.height()) {
+            ForgetFaces();
+            facesDpm_ = QSize(persistent_.dotsPerMeterX(), persistent_.dotsPerMeterY());
+        }
+        facesFitImage_ = true;
     }
-    auto& face = faces_[(bold_ ? 1 : 0) | (italic_ ? 2 : 0) | (underline_ ? 4 : 0)];
+    auto& face = faces_[size_t(flags)];
     if (!face) {
         QFont f = font();
         f.setBold(bold_);
@@ -341,12 +361,15 @@ PictureBox::Face& PictureBox::CurrentFace() const
         f.setUnderline(underline_);
         face = std::make_unique<Face>(f, &persistent_);
     }
+    currentFace_ = face.get();
+    currentFaceFlags_ = flags;
     return *face;
 }
 
 void PictureBox::ForgetFaces() const
 {
     painterFace_ = nullptr; // a new face may come at the same address
+    currentFace_ = nullptr;
     for (auto& face : faces_)
         face.reset();
 }
@@ -386,7 +409,7 @@ void PictureBox::PrintTabbed(std::string_view text, QPainter* painter)
     const QColor color = ToQColor(foreColor_);
     const qreal baseline = qreal(y_) + face.ascent;
     const int h = face.height;
-    const int top = PixelInRange(std::floor(y_)) - h;
+    const int top = FloorPixel(y_) - h;
     qreal x = x_;
     for (const Face::Segment& segment : face.PrintedText(text, &persistent_)) {
         if (segment.tab) {
@@ -404,8 +427,8 @@ void PictureBox::PrintTabbed(std::string_view text, QPainter* painter)
             if (piece.layout || piece.ink) {
                 // The ink may reach beyond the advance and the line
                 // (italics, accents).
-                const int left = PixelInRange(std::floor(x)) - h;
-                const QRect area(left, top, PixelInRange(std::ceil(x + piece.advance)) + 2 * h - left, 3 * h);
+                const int left = FloorPixel(x) - h;
+                const QRect area(left, top, CeilPixel(x + piece.advance) + 2 * h - left, 3 * h);
                 recording_->Text(segment.piece, origin, area, color.rgba(), &face, face.plain, clip_);
             }
             if (underline_)
@@ -414,8 +437,8 @@ void PictureBox::PrintTabbed(std::string_view text, QPainter* painter)
         }
         x += piece.advance;
     }
-    const int left = PixelInRange(std::floor(std::min(qreal(x_), x))) - h;
-    Drawn(QRect(left, top, PixelInRange(std::ceil(x)) + 2 * h - left, 3 * h));
+    const int left = FloorPixel(std::min(qreal(x_), x)) - h;
+    Drawn(QRect(left, top, CeilPixel(x) + 2 * h - left, 3 * h));
     x_ = float(x);
 }
 
@@ -801,6 +824,7 @@ void PictureBox::FitImagesToWidget()
     };
     refit(persistent_);
     refit(screen_);
+    facesFitImage_ = false; // the image's resolution may be another
 }
 
 void PictureBox::changeEvent(QEvent* event)
@@ -821,8 +845,15 @@ void PictureBox::paintEvent(QPaintEvent* event)
         EndPainting();
         pendingUpdate_ = QRegion();
         if (autoRedraw_ && recording_->Active()) {
-            PaintRecording(event->region());
-            return;
+            // A few rows at a time (a highlight moving, a tool tip gone) are
+            // copied from the image sooner than every call is looked at:
+            // the page is drawn into it once, and later paints copy.
+            const QRect asked = event->region().boundingRect();
+            if (qint64(asked.width()) * asked.height() * 2 >= qint64(width()) * height()) {
+                PaintRecording(event->region());
+                return;
+            }
+            Flatten();
         }
         // Only what was asked for: after a scroll that is a few strips.
         const QImage& image = ShownImage();

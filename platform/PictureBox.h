@@ -232,6 +232,9 @@ private:
     std::vector<QRect> imageThin_;
     KXGRID::Color imageClearedColor_ = 0;
     mutable QSize facesDpm_;
+    mutable bool facesFitImage_ = false;
+    mutable Face* currentFace_ = nullptr;
+    mutable int currentFaceFlags_ = 0;
     KXGRID::SurfaceEvents* events_ = nullptr;
     std::unique_ptr<WheelHook> hook_;
 };

@@ -92,7 +92,10 @@ void PictureRecording::Replay(QPainter& painter, const QRect& within) const
     QColor pen;
     bool penSet = false;
     for (const Call& call : calls_) {
-        if (!call.area.intersects(within))
+        // QRect's own test is a library call: this runs for every call.
+        const QRect& a = call.area;
+        if (a.left() > within.right() || a.right() < within.left() || a.top() > within.bottom()
+            || a.bottom() < within.top() || a.isEmpty())
             continue;
         if (call.clip != clip || (!call.clip.isNull() && !clipping)) {
             clip = call.clip;

@@ -191,29 +191,33 @@ TEST(PictureBoxRecordingTest, WindowAndImageShowWhatDrawingIntoTheImageShows)
     }
 }
 
-// A paint of part of the window (another window moved off it) must show
-// that part of the recorded picture, and leave the rest as it was.
+// A paint of part of the window (another window moved off it, a highlight
+// moved) must show that part of the recorded picture, and leave the rest as
+// it was: a large part, painted from the record, and a few rows, from the
+// image drawn for them.
 TEST(PictureBoxRecordingTest, APaintOfPartOfTheWindowShowsThatPart)
 {
-    PictureBox recorded;
-    ImageOnlyPictureBox direct;
-    for (PictureBox* box : {static_cast<PictureBox*>(&recorded), static_cast<PictureBox*>(&direct)}) {
-        Prepare(*box);
-        box->Cls();
-        DrawPage(*box);
-    }
-    const QImage expected = Kept(direct);
-    const qreal ratio = direct.PersistentImage().devicePixelRatio();
-    QImage part(expected.size(), QImage::Format_RGB32);
-    part.setDevicePixelRatio(ratio);
-    part.fill(Qt::black);
-    const QRegion region = QRegion(30, 40, 100, 60) + QRegion(200, 150, 90, 70);
-    recorded.render(&part, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x) {
-            const bool asked = region.contains(QPoint(int(x / ratio), int(y / ratio)));
-            ASSERT_EQ(part.pixel(x, y), asked ? expected.pixel(x, y) : qRgb(0, 0, 0)) << x << "," << y;
+    for (const QRegion& region : {QRegion(30, 40, 100, 60) + QRegion(200, 150, 90, 70), QRegion(0, 57, 320, 19)}) {
+        PictureBox recorded;
+        ImageOnlyPictureBox direct;
+        for (PictureBox* box : {static_cast<PictureBox*>(&recorded), static_cast<PictureBox*>(&direct)}) {
+            Prepare(*box);
+            box->Cls();
+            DrawPage(*box);
         }
+        const QImage expected = Kept(direct);
+        const qreal ratio = direct.PersistentImage().devicePixelRatio();
+        QImage part(expected.size(), QImage::Format_RGB32);
+        part.setDevicePixelRatio(ratio);
+        part.fill(Qt::black);
+        recorded.render(&part, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const bool asked = region.contains(QPoint(int(x / ratio), int(y / ratio)));
+                ASSERT_EQ(part.pixel(x, y), asked ? expected.pixel(x, y) : qRgb(0, 0, 0))
+                    << region.boundingRect().height() << " rows, at " << x << "," << y;
+            }
+    }
 }
 
 } // namespace
