@@ -2,6 +2,7 @@
 // what comes in. The picture, in the kept image and in the window, must be
 // the one a full redraw gives, in every demo style, down and up, at both
 // page edges, with the highlight band on the page.
+#include "ShownList.h"
 #include "app/MainWindow.h"
 #include "colorlist/control/ColorList.h"
 #include "colorlist/engine/Rounding.h"
@@ -27,15 +28,6 @@ namespace {
 
 constexpr int DemoStyles = 7;
 
-std::vector<std::string> Rows(int count)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back("РЯД:" + std::to_string(i) + "\x1b" + std::to_string(i * 37) +
-                       "\x1bКОЛОНКА:3\x1b" + std::to_string(i % 11) + "\x1bКОЛОНКА_5\x1b");
-    return rows;
-}
-
 // A picture box that tells whether the pixels were moved.
 class CountingPictureBox : public colorlist::PictureBox {
 public:
@@ -49,56 +41,8 @@ public:
     int moves = 0;
 };
 
-// One list on its own window, as the workbench binds it.
-struct ShownList {
-    explicit ShownList(int StyleIndex, QSize size) : rows(Rows(400))
-    {
-        picture = new CountingPictureBox(&host);
-        bar = new colorlist::VScrollBar(&host);
-        host.resize(size.width() + 20, size.height());
-        picture->setGeometry(0, 0, size.width(), size.height());
-        bar->setGeometry(size.width() + 2, 0, 18, size.height());
-        list.ColsSeparator("\x1b");
-        list.SetObjects(*picture, *bar);
-        list.SetArray(rows);
-        list.CurrentStyle(StyleIndex);
-        list.Start();
-        host.show();
-        QApplication::processEvents();
-    }
-
-    int ItemHeight()
-    {
-        const int H = KXGRID::RoundToInt32(picture->TextHeight(rows.front()));
-        return KXGRID::RoundToInt32(double(KXGRID::ItemLines(list.CurrentStyle())) * H);
-    }
-    int LastWholeSlot() { return picture->height() / ItemHeight() - 1; }
-    void PointAtSlot(int slot)
-    {
-        const QPointF p(40, slot * ItemHeight() + 1);
-        QMouseEvent move(QEvent::MouseMove, p, picture->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &move);
-    }
-    void Press(int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(picture, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
-    }
-    // What the window shows of the picture box, once pending paints are done.
-    QImage OnScreen()
-    {
-        QCoreApplication::sendPostedEvents(&host, QEvent::UpdateRequest);
-        return host.screen()->grabWindow(host.winId(), 0, 0, picture->width(), picture->height()).toImage();
-    }
-
-    QWidget host;
-    CountingPictureBox* picture;
-    colorlist::VScrollBar* bar;
-    std::vector<std::string> rows;
-    ColorList list;
-};
+using ShownList = shown_list::ShownListOf<CountingPictureBox>;
+using shown_list::Rows;
 
 class ListScrollByPixelsTest : public ::testing::TestWithParam<int> {
 protected:
