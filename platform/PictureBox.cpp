@@ -657,6 +657,8 @@ bool PictureBox::ScrollPicture(float dy)
     } else {
         update();
         pendingUpdate_ = rect();
+        pendingIsBox_ = true;
+        pendingBox_ = rect();
     }
     return true;
 }
@@ -771,11 +773,18 @@ void PictureBox::Drawn(const QRect& drawnRect)
     else if (!drawnBands_.empty())
         RecordDrawn(logicalRect);
     // A paint already asked for covers it; asking Qt again costs more than
-    // a short text takes to draw.
+    // a short text takes to draw. After a clear that is the whole widget,
+    // for every text of the page: told without asking the region.
+    const QRect& box = pendingBox_;
+    if (pendingIsBox_ && logicalRect.left() >= box.left() && logicalRect.right() <= box.right()
+        && logicalRect.top() >= box.top() && logicalRect.bottom() <= box.bottom())
+        return;
     if (pendingUpdate_.boundingRect().contains(logicalRect)
         && (pendingUpdate_.rectCount() == 1 || QRegion(logicalRect).subtracted(pendingUpdate_).isEmpty()))
         return;
     pendingUpdate_ += logicalRect;
+    pendingIsBox_ = pendingUpdate_.rectCount() == 1;
+    pendingBox_ = pendingUpdate_.boundingRect();
     update(logicalRect);
 }
 
@@ -844,6 +853,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
         FitImagesToWidget(); // also after a move to a screen of another pixel ratio
         EndPainting();
         pendingUpdate_ = QRegion();
+        pendingIsBox_ = false;
         if (autoRedraw_ && recording_->Active()) {
             // A few rows at a time (a highlight moving, a tool tip gone) are
             // copied from the image sooner than every call is looked at:

@@ -196,6 +196,8 @@ private:
     QSize painterSize_; // the widget size the painter's image was fitted to
     QRect clip_;        // logical pixels; null: none
     QRegion pendingUpdate_; // asked for and not yet painted
+    bool pendingIsBox_ = false; // it is the one rectangle pendingBox_
+    QRect pendingBox_;
     // What was drawn on the persistent image since it was last cleared
     // whole, so that a clear in the same colour refills only that: per band
     // of DrawnBandRows rows of pixels the span drawn on (a text touches a

@@ -4,7 +4,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 namespace colorlist {
@@ -66,11 +65,6 @@ void PictureRecording::Text(std::shared_ptr<const Piece> piece, const QPointF& o
     }
     Call call{Kind::Text, QColor::fromRgb(color), int(fonts_.size()) - 1, clip, Within(area, clip), {}, {}, origin, std::move(piece)};
     calls_.push_back(std::move(call));
-}
-
-bool PictureRecording::ThinBefore(const QRect& a, const QRect& b)
-{
-    return std::tuple(a.top(), a.left(), a.bottom(), a.right()) < std::tuple(b.top(), b.left(), b.bottom(), b.right());
 }
 
 std::vector<QRect> PictureRecording::ThinFills(int thinPixels, const QRect& bounds) const

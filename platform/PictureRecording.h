@@ -60,7 +60,16 @@ public:
     // The thin lines and boxes filled with no clip, within the bounds and
     // sorted by ThinBefore: a refill before the replay may skip those.
     std::vector<QRect> ThinFills(int thinPixels, const QRect& bounds) const;
-    static bool ThinBefore(const QRect& a, const QRect& b);
+    static bool ThinBefore(const QRect& a, const QRect& b)
+    {
+        if (a.top() != b.top())
+            return a.top() < b.top();
+        if (a.left() != b.left())
+            return a.left() < b.left();
+        if (a.bottom() != b.bottom())
+            return a.bottom() < b.bottom();
+        return a.right() < b.right();
+    }
 
     // Every call, in order, through the painter; those wholly outside the
     // region are skipped. The painter's clip is the caller's and is changed.
