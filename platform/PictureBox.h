@@ -29,10 +29,14 @@ class WheelHook;
  * wheel hook's WheelWindow on a QWidget.
  * @headerfile PictureBox.h <colorlist/platform/PictureBox.h>
  *
- * Drawing goes into an image, never straight onto the screen. With
- * AutoRedraw on it is the persistent image, which every paint shows. With
- * AutoRedraw off it is a screen image, begun as a copy of what was showing;
- * paints show it until AutoRedraw is on again, and from then on the
+ * Drawing is kept, never lost to a paint. With AutoRedraw on it goes to the
+ * persistent image, which every paint shows. A picture begun by a clear of
+ * the whole box is first kept as its drawing calls: a paint puts them
+ * straight into the window, and the persistent image is drawn from them
+ * only when its pixels are asked for (PersistentImage, a scroll, a resize),
+ * so a page drawn in full and shown costs one drawing, not two. With
+ * AutoRedraw off drawing goes to a screen image, begun as a copy of what was
+ * showing; paints show it until AutoRedraw is on again, and from then on the
  * persistent image is shown again, as it was before.
  *
  * The surface's pixel is the logical pixel; the images are kept in device
