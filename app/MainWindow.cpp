@@ -93,8 +93,12 @@ Form1::Form1(QWidget* parent)
 
     CreateControls();
     resize(AppInfo::Twips(ClientWidthTwips, this), AppInfo::Twips(ClientHeightTwips, this));
-    Form_Load();
+    // Laid out before the start-up draws the first page, so that the list
+    // draws it once, in the size it is shown in. The window's own resize at
+    // its first show lays out the same again.
     Form_Resize();
+    GivePictureItsSize();
+    Form_Load();
     CentreOnScreen();
 }
 
@@ -190,6 +194,19 @@ void Form1::FinishStartUp()
     Printer_->SetFont(Picture1->font());
     if (!KXGRID::CurrentPrinter())
         KXGRID::SetPrinter(Printer_.get());
+}
+
+// A hidden widget hears of its size only when it is first shown. Told now,
+// before the list listens to it, the picture box takes its size without the
+// list drawing anything; told at the show, the list would clear and draw
+// again the same first page that the start-up has just drawn.
+void Form1::GivePictureItsSize()
+{
+    if (!Picture1->testAttribute(Qt::WA_PendingResizeEvent))
+        return;
+    QResizeEvent sized(Picture1->size(), QSize());
+    QCoreApplication::sendEvent(Picture1, &sized);
+    Picture1->setAttribute(Qt::WA_PendingResizeEvent, false);
 }
 
 QPushButton* Form1::CreateCommand(const char* name, int top, const QIcon& picture,

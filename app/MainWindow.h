@@ -125,6 +125,7 @@ private:
     void HighlightRowUnderPointer();
     QRect FocusFrameRect() const;
     void CentreOnScreen();
+    void GivePictureItsSize();
     void FinishStartUp();
     void Form_Load();
     void Form_Resize();

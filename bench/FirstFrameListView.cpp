@@ -1,6 +1,6 @@
 // The peer of the workbench's start: a minimal QListView program showing the
 // same 302 sample rows in a window of the workbench's size, until its
-// viewport has been painted on the window.
+// viewport has been painted on the window (see FirstFrame.h).
 //
 //   bench_first_frame_listview      (QT_QPA_PLATFORM picks offscreen or xcb)
 #include "FirstFrame.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     view.setUniformItemSizes(true);
     view.setModel(&model);
     view.resize(399, 303); // the workbench's client area at 96 dpi
-    bench::FirstPaint seen(*view.viewport());
+    bench::FirstFrame frame(*view.viewport(), started);
     view.show();
-    return bench::ReportFirstFrame(seen, started, "bench_first_frame_listview");
+    return bench::WaitForFirstFrame(frame, "bench_first_frame_listview");
 }

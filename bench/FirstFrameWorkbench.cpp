@@ -1,36 +1,32 @@
 // The workbench's start as the user waits for it: what app/main.cpp does
-// before the event loop (private settings, the application, its names and
-// icon, Qt's Russian texts, the main window), and then the loop until the
-// list's picture box has been painted on the window.
+// before the event loop (private settings, the guarded application, its
+// names, icon and Russian texts, the main window), and then the loop until
+// the first frame that shows the list's picture box is done (see
+// FirstFrame.h).
 //
 //   bench_first_frame_workbench      (QT_QPA_PLATFORM picks offscreen or xcb)
 #include "FirstFrame.h"
 
-#include "app/ButtonPictures.h"
+#include "app/ApplicationStart.h"
+#include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/PrivateSettings.h"
 #include "colorlist/platform/PictureBox.h"
 
-#include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     const bench::FrameClock::time_point started = bench::FrameClock::now();
     colorlist::PrivateSettings::Install();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("colorlist-workbench"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("colorlist-workbench"));
-    QApplication::setWindowIcon(ButtonPictures::TitleBarIcon());
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    colorlist::GuardedApplication app(argc, argv);
+    // The workbench lies one folder up, in the build folder, and looks for
+    // the component's translation beside itself.
+    const colorlist::ApplicationStart start(
+        QDir::cleanPath(QApplication::applicationDirPath() + QStringLiteral("/..")));
 
     Form1 window;
-    bench::FirstPaint seen(*window.Picture1);
+    bench::FirstFrame frame(*window.Picture1, started);
     window.show();
-    return bench::ReportFirstFrame(seen, started, "bench_first_frame_workbench");
+    return bench::WaitForFirstFrame(frame, "bench_first_frame_workbench");
 }

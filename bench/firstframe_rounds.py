@@ -7,7 +7,9 @@ platform, in shuffled order, and the ratio is taken within the round.
 
 Each start is timed twice: from the spawn of the process until it reports
 its first frame (what the user waits for: loading the libraries included),
-and inside the process from the start of main. Under xcb the programs run
+and inside the process from the start of main. Both programs report the
+moment the window's paint and flush that first showed their list is done
+(bench/FirstFrame.h). Under xcb the programs run
 on a private Xvfb started here (skipped when Xvfb is missing). Prints one
 JSON object: per round the figures, their medians and the medians of the
 per-round ratios with their spread.
@@ -49,6 +51,13 @@ def main():
     parser.add_argument("--no-xcb", action="store_true")
     args = parser.parse_args()
     exes = {k: os.path.join(args.build, "bench", v) for k, v in PROGRAMS.items()}
+    # The workbench loads the component's translation from the build folder
+    # at start, as a user's start does; without it the start is a little
+    # shorter than theirs.
+    translated = os.path.exists(os.path.join(args.build, "translations", "colorlist_ru.qm"))
+    if not translated:
+        print("firstframe_rounds: the component's translation is not built (target colorlist_translations);"
+              " the workbench starts without it", file=sys.stderr)
     base = dict(os.environ, QT_QPA_PLATFORMTHEME="")
     base.pop("XDG_RUNTIME_DIR", None)
     platforms = {"offscreen": dict(base, QT_QPA_PLATFORM="offscreen")}
@@ -86,7 +95,8 @@ def main():
         for clock in ("spawn", "main"):
             values = [r[f"{platform}_workbench_{clock}_ms"] / r[f"{platform}_listview_{clock}_ms"] for r in rounds]
             ratios[f"{platform}_{clock}"] = summary(values)
-    print(json.dumps({"rounds": len(rounds), "platforms": list(platforms), "figures": figures,
+    print(json.dumps({"rounds": len(rounds), "platforms": list(platforms), "component_translation": translated,
+                      "figures": figures,
                       "ratios": ratios, "each": rounds}))
     return 0
 

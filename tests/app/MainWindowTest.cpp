@@ -166,6 +166,28 @@ TEST(MainWindowFirstFrame, TheFullIconAndThePrinterComeAfterTheFirstFrameOrWithT
     }
 }
 
+// The start-up lays the window out before it draws the first page, and the
+// show does not draw it again: what is shown must still be the page in the
+// shown size, exactly as a fresh redraw and a resize give it.
+TEST_F(MainWindowStartUp, ShowsTheFirstPageInItsShownSizeAsARedrawAndAResizeWouldDrawIt)
+{
+    const QImage shown = form->Picture1->PersistentImage();
+    EXPECT_EQ(shown.size(), form->Picture1->size() * shown.devicePixelRatio());
+    const int32_t page = scrollBar().LargeChange();
+
+    form->MyList.Refresh();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Picture1->PersistentImage() == shown) << "a fresh redraw";
+
+    const QSize size = form->size();
+    form->resize(size.width(), size.height() + 40);
+    QApplication::processEvents();
+    form->resize(size);
+    QApplication::processEvents();
+    EXPECT_EQ(scrollBar().LargeChange(), page) << "the page scroll a resize gives";
+    EXPECT_TRUE(form->Picture1->PersistentImage() == shown) << "after a resize and back";
+}
+
 TEST_F(MainWindowStartUp, ExposesTheShownRowsAndNamedButtonsToAssistiveTechnology)
 {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->Picture1);
