@@ -45,6 +45,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOLORLIST_BENCH=ON 
 targets=(bench_list bench_rowfile bench_rowfile_load bench_rowfile_first_load bench_make_rowfile
          bench_first_frame_workbench bench_first_frame_listview)
 targets+=(bench_big_rowfile bench_big_rowfile_list)
+# The workbench starts with the component's translation, as a user's does.
+targets+=(colorlist_translations)
 cmake --build "$build" -j 4 --target "${targets[@]}" >&2
 
 rowfile=$("$build/bench/bench_make_rowfile" 1000000)
