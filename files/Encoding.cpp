@@ -58,15 +58,16 @@ bool StartsWithByteOrderMark(std::string_view text) { return text.substr(0, 3) =
 
 namespace {
 
-// Sequence by sequence: for what the sixteen-byte check leaves, which is
-// where a text stops being valid UTF-8 and its last few bytes.
-Evidence SurveyEach(std::string_view text)
+// Sequence by sequence from the start of text, until at least least bytes
+// are surveyed or the text ends; returns where it stopped, between two
+// sequences. For what the sixteen-byte check leaves: where a text breaks
+// the shape of UTF-8, and its last few bytes.
+size_t SurveyEach(std::string_view text, size_t least, Evidence& evidence)
 {
-    Evidence evidence;
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
     size_t i = 0;
-    while (i < size) {
+    while (i < size && i < least) {
         // Most of a row file is ASCII: skip it a word at a time.
         while (size - i >= 8) {
             uint64_t w;
@@ -110,7 +111,7 @@ Evidence SurveyEach(std::string_view text)
             i += c.length;
         }
     }
-    return evidence;
+    return i;
 }
 
 // Sixteen bytes at a time. A run of valid UTF-8 is told by its shape alone:
@@ -241,28 +242,48 @@ size_t PendingStart(const unsigned char* data, size_t at)
     return at;
 }
 
-} // namespace
+// The larger of each lane.
+Bytes16 Larger(Bytes16 a, Bytes16 b) { return a > b ? a : b; }
 
-Evidence Survey(std::string_view text)
+// A block without three- or four-byte forms, as Russian and most other text
+// is, needs fewer tests: true when its shape is that of valid UTF-8, with
+// its counts added.
+bool CountTwoByteBlock(Bytes16 v, const Before& b, BlockCounts& counts)
 {
-    Evidence evidence;
+    const Lanes16 lead = b.one >= Splat(0xC0u);
+    const Lanes16 continues = (v & Splat(0xC0u)) == Splat(0x80u);
+    if (AnyLane((continues != lead) | (v == Splat(0xC0u)) | (v == Splat(0xC1u)))) return false;
+    const Lanes16 letters = ((b.one == Splat(0xD0u)) & (v >= Splat(0x90u))) | ((b.one == Splat(0xD1u)) & (v < Splat(0x90u)));
+    const Lanes16 quoteMark = (b.one == Splat(0xD0u)) & (v == Splat(0xABu));
+    counts = {lead, letters, letters & ~quoteMark, lead & ~letters};
+    return true;
+}
+
+// Surveys text sixteen bytes at a time from its start, until a block breaks
+// the shape of UTF-8 or fewer than sixteen bytes are left; returns where the
+// sequences it has not counted begin.
+size_t SurveyWide(std::string_view text, Evidence& evidence)
+{
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
     bool previousAscii = true;
     size_t at = 0;
-    while (size - at >= 16) {
+    bool valid = true;
+    while (valid && size - at >= 16) {
         Bytes16 ends{}, usual{}, telling{};
-        bool valid = true;
         for (int blocks = 0; blocks < 255 && size - at >= 16; ++blocks, at += 16) {
             const Bytes16 v = Load16(data + at);
             const bool ascii = !AnyHighByte(v);
             if (ascii && previousAscii) continue;
             const Before b = BytesBefore(data, at);
-            if (!ShapedLikeUtf8(v, b)) {
-                valid = false;
-                break;
+            BlockCounts counts;
+            if (AnyLane(Larger(v, b.three) >= Splat(0xE0u))) {
+                valid = ShapedLikeUtf8(v, b);
+                if (valid) counts = CountBlock(v, b);
+            } else {
+                valid = CountTwoByteBlock(v, b, counts);
             }
-            const BlockCounts counts = CountBlock(v, b);
+            if (!valid) break;
             // A lane that holds counts as -1, which subtracted adds one.
             ends -= std::bit_cast<Bytes16>(counts.ends);
             usual -= std::bit_cast<Bytes16>(counts.usual);
@@ -273,12 +294,28 @@ Evidence Survey(std::string_view text)
         evidence.validSequences += SumLanes(ends);
         evidence.usualCharacters += SumLanes(usual);
         evidence.tellingSequences += SumLanes(telling);
-        if (!valid) break;
     }
-    evidence += SurveyEach(text.substr(PendingStart(data, at)));
-    return evidence;
+    return PendingStart(data, at);
 }
 
+// Bytes surveyed one by one where the wide check fails, before it is tried
+// again: enough to get past the block that failed.
+constexpr size_t OneByOneStretch = 64;
+
+} // namespace
+
+// Wide where the text is valid UTF-8, one by one elsewhere. Each wide stretch
+// starts between two sequences, where nothing before it changes how the rest
+// reads, as if the text began there.
+Evidence Survey(std::string_view text)
+{
+    Evidence evidence;
+    for (size_t at = 0; at < text.size();) {
+        at += SurveyWide(text.substr(at), evidence);
+        at += SurveyEach(text.substr(at), OneByOneStretch, evidence);
+    }
+    return evidence;
+}
 
 Evidence SurveyFile(std::string_view text)
 {

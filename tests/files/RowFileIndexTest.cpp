@@ -153,10 +153,13 @@ TEST(RowFileIndex, GivesTheRowsOfTheWholeReadingOnLargeFiles)
     EXPECT_LE(index.IndexBytes(), commas.size() / 100);
 }
 
-// A source that holds back everything past its first block until let go.
+// A source that holds back every read from past its first bytes until let go.
 class HeldSource {
 public:
     explicit HeldSource(std::string bytes, size_t free) : bytes_(std::move(bytes)), free_(free) {}
+    HeldSource(const HeldSource&) = delete;
+    HeldSource& operator=(const HeldSource&) = delete;
+    ~HeldSource() { Release(); }
 
     RowFile::ReadAt Reader()
     {
@@ -189,6 +192,17 @@ private:
     bool released_ = false;
 };
 
+// Lets the source go when the test ends, before the index waits for its
+// thread: a failed check must not leave that thread held forever.
+struct ReleasedAtEnd {
+    HeldSource& source;
+    ~ReleasedAtEnd() { source.Release(); }
+};
+
+// The index reads the bytes after a block while it walks that block: held
+// past two blocks, it shows the first and waits in the second.
+constexpr size_t HeldBlock = 64 << 10;
+
 std::string NumberedLines(size_t count)
 {
     std::string text;
@@ -205,10 +219,11 @@ bool WaitFor(const Ready& ready)
 
 TEST(RowFileIndex, RowsAreReadableWhileTheRestIsIndexed)
 {
-    HeldSource source(NumberedLines(200'000), 64 << 10);
+    HeldSource source(NumberedLines(200'000), 2 * HeldBlock);
     RowFile::IndexOptions options;
-    options.blockBytes = 64 << 10;
+    options.blockBytes = HeldBlock;
     Index index(source.Reader(), source.Bytes().size(), {}, options);
+    const ReleasedAtEnd release{source};
     index.Start();
     ASSERT_TRUE(WaitFor([&] { return index.Count() > 0; }));
     EXPECT_EQ(index.Status(), Index::State::Indexing);
@@ -229,10 +244,11 @@ TEST(RowFileIndex, RowsAreReadableWhileTheRestIsIndexed)
 
 TEST(RowFileIndex, CancelStopsTheIndexingAndKeepsWhatWasFound)
 {
-    HeldSource source(NumberedLines(100'000), 64 << 10);
+    HeldSource source(NumberedLines(100'000), 2 * HeldBlock);
     RowFile::IndexOptions options;
-    options.blockBytes = 64 << 10;
+    options.blockBytes = HeldBlock;
     Index index(source.Reader(), source.Bytes().size(), {}, options);
+    const ReleasedAtEnd release{source};
     index.Start();
     ASSERT_TRUE(WaitFor([&] { return index.Count() > 0; }));
     index.Cancel();
