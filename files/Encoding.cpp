@@ -120,8 +120,8 @@ size_t SurveyEach(std::string_view text, size_t least, Evidence& evidence)
 // a three- or four-byte form keeps within the limits against overlong forms,
 // surrogates and code points past U+10FFFF. Each sequence is counted at its
 // last byte, so that where the check fails, the sequences not yet counted
-// begin at most three bytes back, and are counted sequence by sequence from
-// there on, with the rest of the text.
+// begin at most three bytes back; from there they are counted sequence by
+// sequence for a stretch, and then wide again.
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 using Lanes16 = signed char __attribute__((vector_size(16)));
 
@@ -232,8 +232,9 @@ void CountOthers(Evidence& evidence, Bytes16 v, const Before& b, Lanes16 others)
         if (others[i]) CountOther(evidence, v, b, i);
 }
 
-// Where the sequence that lane at of a valid run still waits for began: a
-// lead up to three bytes back that asks for more than it has, else at.
+// Where the sequences not yet counted begin, when the bytes before at are
+// valid UTF-8: at a lead one to three bytes back that asks for more bytes
+// than it has before at, else at at.
 size_t PendingStart(const unsigned char* data, size_t at)
 {
     if (at >= 1 && data[at - 1] >= 0xC0u) return at - 1;

@@ -80,7 +80,7 @@ struct Index::ItemRun {
 // How a chunk reads when it starts in one of the two states its start may be
 // in (see Chunk).
 struct Index::Reading {
-    ItemRun own;              // the items before it meets the other reading
+    ItemRun own;           // the items before it meets the other reading
     bool joined = false;   // met it: the rest is the chunk's shared run
     bool inQuotes = false; // ends inside a quoted item that runs on
     // The item still running at the end: the quoted one that runs on, or in
@@ -102,10 +102,10 @@ struct Index::Reading {
 // the other as opening, and both go on after the next comma or line end that
 // follows it outside quotes), and from there on the chunk is read once.
 struct Index::Chunk {
-    size_t begin = 0; // in the piece
+    size_t begin = 0;      // in the piece
     size_t end = 0;
-    Reading from[2];  // [0] from an item's start, [1] from inside a quoted item
-    ItemRun shared;      // from where the two readings meet
+    Reading from[2];       // [0] from an item's start, [1] from inside a quoted item
+    ItemRun shared;        // from where the two readings meet
     bool inQuotes = false; // the state it starts in, once known
     size_t surveyedTo = 0;
     Encoding::Evidence evidence;
@@ -378,29 +378,39 @@ size_t Index::Cut(std::string_view text, std::vector<Chunk>& chunks, bool moreFo
     return cut;
 }
 
-// What the whole reading of the file replaces in a chunk [begin, end) of
-// text, counted as it reads its items. A chunk that starts inside a quoted
-// item holds the rest of its text first: the item that started before reads
-// it as it reads the rest, with line ends (ASCII, which no sequence runs
-// across) as spaces.
+// What the whole reading of the file replaces in a chunk: every byte of its
+// items that starts no valid sequence, which is every such byte of the chunk
+// (surveyed already) but those it skips, after the closing quote of a quoted
+// item up to the comma or line end. Each part reads alone as within the
+// whole, since all of them are cut at ASCII bytes (quotes, commas, line
+// ends), which no sequence runs across.
 uint64_t Index::CountReplaced(std::string_view text, const Chunk& chunk)
 {
-    size_t from = chunk.begin;
-    uint64_t replaced = 0;
+    const char* data = text.data();
+    const size_t end = chunk.end;
+    uint64_t skipped = 0;
+    // Steps past what follows a closing quote at close, counting it.
+    const auto pastClose = [&](size_t close) {
+        const size_t stop = FindItemEnd(data, close + 1, end);
+        if (stop > close + 1) skipped += Encoding::Survey(text.substr(close + 1, stop - close - 1)).invalidBytes;
+        return SkipItemEnd(data, stop, end);
+    };
+    size_t pos = chunk.begin;
     if (chunk.inQuotes) {
-        const size_t close = FindByte(text.data(), chunk.begin, chunk.end, '"');
-        replaced += Encoding::Survey(text.substr(chunk.begin, close - chunk.begin)).invalidBytes;
-        if (close >= chunk.end) return replaced;
-        from = SkipItemEnd(text.data(), FindItemEnd(text.data(), close + 1, chunk.end), chunk.end);
+        const size_t close = FindByte(data, pos, end, '"');
+        pos = close >= end ? end : pastClose(close);
     }
-    Reader reader(text.substr(0, chunk.end), true, true);
-    reader.SkipPrefix(from);
-    std::string scratch;
-    while (!reader.AtEnd()) {
-        scratch.clear();
-        reader.ReadItem(scratch);
+    while (pos < end) {
+        while (pos < end && data[pos] == ' ') ++pos;
+        if (pos < end && data[pos] == '"') {
+            const size_t close = FindByte(data, pos + 1, end, '"');
+            if (close >= end) break;
+            pos = pastClose(close);
+        } else {
+            pos = SkipItemEnd(data, FindItemEnd(data, pos, end), end);
+        }
     }
-    return replaced + reader.Replaced();
+    return chunk.evidence.invalidBytes - skipped;
 }
 
 // Counts what a chunk replaces when it holds bytes that are not UTF-8, on

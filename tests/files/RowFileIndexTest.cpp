@@ -172,7 +172,7 @@ std::string QuotedUtf8Lines(std::mt19937& random, size_t length, bool strays)
         for (auto n = 1 + random() % 6; n-- > 0;) item += words[pick(random)];
         if (strays && random() % 30 == 0) item += "\xff";
         if (kind == 0) item = "\"" + item + ",\r\n" + item + "\n\r" + item + "\"";
-        else if (kind == 1) item = "  \"" + item + "\"  after, " + item;
+        else if (kind == 1) item = "  \"" + item + "\"  " + item + ", " + item; // skipped after the quote
         text += item;
         text += kind == 2 ? "\r\n" : kind == 3 ? "\r" : kind == 4 ? "," : "\n";
     }
