@@ -246,17 +246,23 @@ size_t PendingStart(const unsigned char* data, size_t at)
 // The larger of each lane.
 Bytes16 Larger(Bytes16 a, Bytes16 b) { return a > b ? a : b; }
 
-// A block without three- or four-byte forms, as Russian and most other text
-// is, needs fewer tests: true when its shape is that of valid UTF-8, with
-// its counts added.
-bool CountTwoByteBlock(Bytes16 v, const Before& b, BlockCounts& counts)
+// A block of ASCII and Russian letters only, as most of a Russian file is,
+// is told with fewer tests than one with other sequences: its counts are
+// added and true returned. False leaves the block to CountBlock.
+bool CountLettersBlock(Bytes16 v, const Before& b, Bytes16& ends, Bytes16& usual, Bytes16& telling)
 {
     const Lanes16 lead = b.one >= Splat(0xC0u);
     const Lanes16 continues = (v & Splat(0xC0u)) == Splat(0x80u);
-    if (AnyLane((continues != lead) | (v == Splat(0xC0u)) | (v == Splat(0xC1u)))) return false;
     const Lanes16 letters = ((b.one == Splat(0xD0u)) & (v >= Splat(0x90u))) | ((b.one == Splat(0xD1u)) & (v < Splat(0x90u)));
+    // Continuations only after leads, every lead a letter's, and no three-
+    // or four-byte lead (whose continuations would pass for letters').
+    const Lanes16 other = (continues != lead) | (lead & ~letters) | (Larger(v, b.three) >= Splat(0xE0u));
+    if (AnyLane(other)) return false;
     const Lanes16 quoteMark = (b.one == Splat(0xD0u)) & (v == Splat(0xABu));
-    counts = {lead, letters, letters & ~quoteMark, lead & ~letters};
+    // A lane that holds counts as -1, which subtracted adds one.
+    ends -= std::bit_cast<Bytes16>(lead);
+    usual -= std::bit_cast<Bytes16>(letters);
+    telling -= std::bit_cast<Bytes16>(letters & ~quoteMark);
     return true;
 }
 
@@ -277,20 +283,15 @@ size_t SurveyWide(std::string_view text, Evidence& evidence)
             const bool ascii = !AnyHighByte(v);
             if (ascii && previousAscii) continue;
             const Before b = BytesBefore(data, at);
-            BlockCounts counts;
-            if (AnyLane(Larger(v, b.three) >= Splat(0xE0u))) {
-                valid = ShapedLikeUtf8(v, b);
-                if (valid) counts = CountBlock(v, b);
-            } else {
-                valid = CountTwoByteBlock(v, b, counts);
-            }
+            previousAscii = ascii;
+            if (CountLettersBlock(v, b, ends, usual, telling)) continue;
+            valid = ShapedLikeUtf8(v, b);
             if (!valid) break;
-            // A lane that holds counts as -1, which subtracted adds one.
+            const BlockCounts counts = CountBlock(v, b);
             ends -= std::bit_cast<Bytes16>(counts.ends);
             usual -= std::bit_cast<Bytes16>(counts.usual);
             telling -= std::bit_cast<Bytes16>(counts.telling);
             CountOthers(evidence, v, b, counts.others);
-            previousAscii = ascii;
         }
         evidence.validSequences += SumLanes(ends);
         evidence.usualCharacters += SumLanes(usual);
