@@ -9,10 +9,18 @@ like. In the middle the row numbers are longer, so more text is drawn; the
 program prints that block too. The file is made on the first round and
 kept in the cache folder for the next runs.
 
+With --kinds, each round also indexes files of those kinds (utf8: the same
+rows in UTF-8, whose encoding stays open to the end; quoted: quoted items
+across line ends), of --kind-gigabytes each, made beside FILE, against the
+same streaming floor over each: figures <kind>_index_over_stream.
+
     bigrowfile_rounds.py BUILD FILE [--gigabytes G] [--rounds N]
+                         [--kinds utf8 quoted] [--kind-gigabytes G]
 """
 import argparse
 import json
+import os
+import random
 import re
 import subprocess
 import sys
@@ -30,6 +38,15 @@ def number(pattern, text, what, which=-1):
     if not found:
         sys.exit(f"no {what} in:\n{text}")
     return float(found[which])
+
+
+def kind_round(build, path, gigabytes, kind):
+    out = run([f"{build}/bench/bench_big_rowfile", path, str(gigabytes), "1", kind])
+    return {f"{kind}_index_over_stream": number(r"whole index / floor \(paired\):\s+([\d.]+) x", out, "index ratio")}
+
+
+def kind_file(path, kind, gigabytes):
+    return os.path.join(os.path.dirname(path), f"big-rowfile-{kind}-{gigabytes:g}g.txt")
 
 
 def index_round(build, path, gigabytes):
@@ -54,12 +71,19 @@ def main():
     parser.add_argument("file")
     parser.add_argument("--gigabytes", type=float, default=10)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--kinds", nargs="*", default=[], choices=["utf8", "quoted"])
+    parser.add_argument("--kind-gigabytes", type=float, default=3)
     args = parser.parse_args()
     rounds = []
+    shuffle = random.Random(18)
     for r in range(args.rounds):
         figures = {}
         steps = [lambda: index_round(args.build, args.file, args.gigabytes), lambda: list_round(args.build, args.file)]
-        for step in steps if r % 2 == 0 else reversed(steps):
+        steps += [lambda kind=kind: kind_round(args.build, kind_file(args.file, kind, args.kind_gigabytes),
+                                               args.kind_gigabytes, kind) for kind in args.kinds]
+        # Each figure once per round, in an order that changes.
+        shuffle.shuffle(steps)
+        for step in steps:
             figures.update(step())
         rounds.append(figures)
     print(json.dumps({"rounds": rounds}))

@@ -4,6 +4,7 @@
 #include "colorlist/files/RowFileWorkers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace colorlist::RowFile {
@@ -33,6 +34,14 @@ constexpr uint64_t EntryGap = 1024;
 // into memory whole.
 constexpr size_t DefaultLongestItem = size_t{256} << 20;
 constexpr size_t DefaultWindow = size_t{8} << 10;
+// The next block is read while the threads walk this one, right after its
+// end; the bytes of this block after its last complete item go in front of
+// it, into this much room kept there.
+constexpr size_t CarryRoom = size_t{64} << 10;
+constexpr size_t NoPlace = std::numeric_limits<size_t>::max();
+// A read of the next block is shared among the threads in parts of at least
+// this size: the first small blocks are read whole.
+constexpr size_t SmallestReadPart = size_t{1} << 20;
 
 unsigned ThreadsFor(const IndexOptions& options)
 {
@@ -42,13 +51,147 @@ unsigned ThreadsFor(const IndexOptions& options)
 
 } // namespace
 
-struct Index::Chunk {
-    size_t begin = 0; // in the piece
-    size_t end = 0;
+// The items one reading of a chunk finds, from the first item start it
+// meets on: how many, and every EntryEvery-th one's offset (EntryGap apart
+// at least).
+struct Index::ItemRun {
+    size_t begin = 0; // in the piece: where its first item starts
     size_t items = 0;
     std::vector<Entry> entries;
+    size_t lastEntry = 0;
+
+    void Add(size_t at)
+    {
+        if (items == 0) begin = at;
+        if (items % EntryEvery == 0 && (items == 0 || at - lastEntry >= EntryGap)) {
+            entries.push_back({static_cast<uint32_t>(items), static_cast<uint32_t>(at - begin)});
+            lastEntry = at;
+        }
+        ++items;
+    }
+
+    void DropLast()
+    {
+        --items;
+        while (!entries.empty() && entries.back().item >= items) entries.pop_back();
+    }
+};
+
+// How a chunk reads when it starts in one of the two states its start may be
+// in (see Chunk).
+struct Index::Reading {
+    ItemRun own;           // the items before it meets the other reading
+    bool joined = false;   // met it: the rest is the chunk's shared run
+    bool inQuotes = false; // ends inside a quoted item that runs on
+    // The item still running at the end: the quoted one that runs on, or in
+    // the last chunk of a piece, the first that may run past it, where the
+    // next piece begins. NoPlace when it began before the chunk.
+    size_t open = NoPlace;
+
+    // The run its last item is in.
+    ItemRun& LastRun(ItemRun& shared) { return joined && shared.items > 0 ? shared : own; }
+};
+
+// A piece of a block is cut into chunks, each but the first starting right
+// after a comma or a line end. There the file is either at an item's start
+// or inside a quoted item that holds the comma or line end, and only the
+// chunks before can tell which. So every chunk is read both ways at once, by
+// separate threads for separate chunks; once the states are passed on from
+// the first chunk, the reading that holds is kept. The two readings mostly
+// meet within an item or two (the first quote one of them reads as closing,
+// the other as opening, and both go on after the next comma or line end that
+// follows it outside quotes), and from there on the chunk is read once.
+struct Index::Chunk {
+    size_t begin = 0;      // in the piece
+    size_t end = 0;
+    Reading from[2];       // [0] from an item's start, [1] from inside a quoted item
+    ItemRun shared;        // from where the two readings meet
+    bool inQuotes = false; // the state it starts in, once known
+    size_t surveyedTo = 0;
     Encoding::Evidence evidence;
     uint64_t replaced = 0;
+
+    Reading& Chosen() { return from[inQuotes]; }
+    const Reading& Chosen() const { return from[inQuotes]; }
+};
+
+// One reading of a chunk's items, item by item from where one starts.
+class Index::Walker {
+public:
+    // Over text [0, end); more of the file follows end when moreFollows.
+    Walker(std::string_view text, size_t end, bool moreFollows)
+        : data_(text.data()), end_(end), moreFollows_(moreFollows)
+    {
+    }
+
+    // From an item's start at pos.
+    void StartAt(size_t pos) { pos_ = pos; }
+
+    // From inside a quoted item at pos: past its closing quote and the
+    // comma or line end after it.
+    void StartInQuotes(size_t pos)
+    {
+        const size_t close = FindByte(data_, pos, end_, '"');
+        if (close >= end_) return Stop(true, NoPlace);
+        pos_ = SkipItemEnd(data_, FindItemEnd(data_, close + 1, end_), end_);
+        if (moreFollows_ && pos_ >= end_) Stop(false, NoPlace);
+    }
+
+    // Read no further: the other reading is chosen always.
+    void Skip() { Stop(false, NoPlace); }
+
+    bool Done() const { return done_; }
+    size_t Position() const { return pos_; }
+
+    // Counts the item at Position into run and steps past it, as
+    // Reader::SkipItem does.
+    void Step(ItemRun& run)
+    {
+        if (pos_ >= end_) return Stop(false, NoPlace);
+        const size_t at = pos_;
+        size_t pos = at;
+        while (pos < end_ && data_[pos] == ' ') ++pos;
+        bool unclosed = false;
+        if (pos < end_ && data_[pos] == '"') {
+            const size_t close = FindByte(data_, pos + 1, end_, '"');
+            unclosed = close >= end_;
+            pos = unclosed ? end_ : close + 1;
+        }
+        pos_ = unclosed ? end_ : SkipItemEnd(data_, FindItemEnd(data_, pos, end_), end_);
+        // An item that reaches the end of the block may run on past it (a CR
+        // last may be the first half of CR LF): the next piece reads it.
+        if (moreFollows_ && pos_ >= end_) return Stop(false, at);
+        run.Add(at);
+        if (unclosed) Stop(true, at);
+    }
+
+    void WalkToEnd(ItemRun& run)
+    {
+        while (!done_) Step(run);
+    }
+
+    // How the reading ended.
+    void Finish(Reading& reading) const
+    {
+        reading.inQuotes = inQuotes_;
+        reading.open = open_;
+    }
+
+private:
+    void Stop(bool inQuotes, size_t open)
+    {
+        done_ = true;
+        inQuotes_ = inQuotes;
+        open_ = open;
+    }
+
+    const char* data_;
+    size_t end_;
+    bool moreFollows_;
+    size_t pos_ = 0;
+    bool done_ = false;
+    bool inQuotes_ = false;
+    size_t open_ = NoPlace;
 };
 
 Index::Index(ReadAt source, uint64_t size, std::function<bool()> unchanged, IndexOptions options)
@@ -115,129 +258,198 @@ void Index::Run()
     state_.store(end, std::memory_order_release);
 }
 
+
 void Index::CheckUnchanged() const
 {
     if (unchanged_ && !unchanged_()) throw FileChanged("the file changed on disk");
 }
 
-// Reads want bytes from at, all of them: a file that ends sooner has shrunk.
-size_t Index::ReadBlock(uint64_t at, std::vector<char>& buffer, size_t want) const
+// Reads want bytes from at into into, all of them: a file that ends sooner
+// has shrunk.
+void Index::ReadInto(uint64_t at, char* into, size_t want) const
 {
-    if (buffer.size() < want) buffer.resize(want);
     size_t have = 0;
     while (have < want) {
-        const size_t got = source_(at + have, buffer.data() + have, want - have);
+        const size_t got = source_(at + have, into + have, want - have);
         if (got == 0) throw FileChanged("the file is shorter than when it was opened");
         have += got;
     }
     CheckUnchanged();
-    return have;
 }
 
-// The items of one chunk, from its start, which starts an item: every
-// EntryEvery-th one's offset kept (EntryGap apart at least), its encoding
-// surveyed, and, where it holds bytes that are not UTF-8, its items read as
-// the whole file's reading would, to count what that reading replaces.
-void Index::WalkChunk(std::string_view piece, Chunk& chunk, bool surveying) const
+size_t Index::ReadBlock(uint64_t at, std::vector<char>& buffer, size_t want) const
 {
-    const std::string_view bytes = piece.substr(0, chunk.end);
-    if (surveying) chunk.evidence = Encoding::Survey(bytes.substr(chunk.begin));
-    const bool counting = chunk.evidence.invalidBytes > 0;
-    Reader reader(bytes, true, counting);
-    reader.SkipPrefix(chunk.begin);
-    std::string scratch;
-    uint64_t lastEntry = 0;
-    size_t items = 0;
-    while (!reader.AtEnd()) {
-        const size_t at = reader.Position();
-        if (items % EntryEvery == 0 && (items == 0 || at - lastEntry >= EntryGap)) {
-            chunk.entries.push_back({static_cast<uint32_t>(items), static_cast<uint32_t>(at - chunk.begin)});
-            lastEntry = at;
+    if (buffer.size() < want) buffer.resize(want);
+    ReadInto(at, buffer.data(), want);
+    return want;
+}
+
+// Reads chunk both ways (only from an item's start when it is the piece's
+// first), then surveys its encoding over what it holds of the piece.
+void Index::WalkChunk(std::string_view text, Chunk& chunk, bool first, bool moreFollows, bool surveying) const
+{
+    const bool last = chunk.end == text.size();
+    Walker outside(text, chunk.end, last && moreFollows);
+    Walker inside(text, chunk.end, last && moreFollows);
+    outside.StartAt(chunk.begin);
+    if (first)
+        inside.Skip();
+    else
+        inside.StartInQuotes(chunk.begin);
+    while (!outside.Done() && !inside.Done()) {
+        if (outside.Position() == inside.Position()) {
+            chunk.from[0].joined = chunk.from[1].joined = true;
+            Walker shared(text, chunk.end, last && moreFollows);
+            shared.StartAt(outside.Position());
+            shared.WalkToEnd(chunk.shared);
+            shared.Finish(chunk.from[0]);
+            shared.Finish(chunk.from[1]);
+            break;
         }
-        if (counting) {
-            scratch.clear();
-            reader.ReadItem(scratch);
-        } else {
-            reader.SkipItem();
-        }
-        ++items;
+        if (outside.Position() < inside.Position())
+            outside.Step(chunk.from[0].own);
+        else
+            inside.Step(chunk.from[1].own);
     }
-    chunk.items = items;
-    chunk.replaced = reader.Replaced();
-}
-
-// Walks the items of text from its start, keeping entries as WalkChunk does,
-// up to the first item that may run past its end (unless the file ends
-// there); returns where that item starts.
-size_t Index::WalkQuoted(std::string_view text, bool atEnd, Chunk& chunk) const
-{
-    Reader reader(text, true, false);
-    uint64_t lastEntry = 0;
-    size_t items = 0;
-    while (!reader.AtEnd()) {
-        const size_t at = reader.Position();
-        reader.SkipItem();
-        if (!atEnd && reader.Position() >= text.size()) {
-            chunk.items = items;
-            return at;
-        }
-        if (items % EntryEvery == 0 && (items == 0 || at - lastEntry >= EntryGap)) {
-            chunk.entries.push_back({static_cast<uint32_t>(items), static_cast<uint32_t>(at)});
-            lastEntry = at;
-        }
-        ++items;
+    if (!chunk.from[0].joined) {
+        outside.WalkToEnd(chunk.from[0].own);
+        inside.WalkToEnd(chunk.from[1].own);
+        outside.Finish(chunk.from[0]);
+        inside.Finish(chunk.from[1]);
     }
-    chunk.items = items;
-    return text.size();
+    // Surveyed up to where the piece would end were the chunk's start an
+    // item's, which it mostly is; Cut mends the rest.
+    chunk.surveyedTo = last && moreFollows ? chunk.from[0].open : chunk.end;
+    if (surveying) chunk.evidence = Encoding::Survey(text.substr(chunk.begin, chunk.surveyedTo - chunk.begin));
 }
 
-// The encoding of a walked piece is surveyed by all threads, in parts cut
-// right after ASCII bytes, so that no UTF-8 sequence runs across two: their
-// counts add up to the piece's. lead runs meanwhile on the calling thread.
-void Index::SurveyWalked(Workers& workers, std::string_view piece, Chunk& chunk, bool surveying,
-                         const std::function<void()>& lead) const
+// The chunks of a block: each ends right after a comma or line end (a CR
+// LF pair kept whole), the last at the block's end.
+std::vector<Index::Chunk> Index::ChunksOf(std::string_view text, unsigned threads) const
 {
-    if (!surveying) return workers.Run(0, [](size_t) {}, lead);
-    const size_t partBytes = std::max(piece.size() / (workers.Count() * ChunksPerThread) + 1, SmallestChunk);
-    std::vector<std::string_view> parts;
-    for (size_t begin = 0; begin < piece.size();) {
-        size_t end = std::min(piece.size(), begin + partBytes);
-        while (end < piece.size() && static_cast<unsigned char>(piece[end - 1]) >= 0x80) ++end;
-        parts.push_back(piece.substr(begin, end - begin));
+    const size_t chunkBytes = options_.chunkBytes ? options_.chunkBytes
+                                                  : std::max(text.size() / (threads * ChunksPerThread) + 1, SmallestChunk);
+    std::vector<Chunk> chunks;
+    for (size_t begin = 0; begin < text.size();) {
+        size_t end = text.size();
+        if (end - begin > chunkBytes)
+            end = SkipItemEnd(text.data(), FindItemEnd(text.data(), begin + chunkBytes - 1, end), end);
+        chunks.emplace_back();
+        chunks.back().begin = begin;
+        chunks.back().end = end;
         begin = end;
     }
-    std::vector<Encoding::Evidence> found(parts.size());
-    workers.Run(parts.size(), [&](size_t i) { found[i] = Encoding::Survey(parts[i]); }, lead);
-    for (const Encoding::Evidence& e : found) chunk.evidence += e;
-    if (chunk.evidence.invalidBytes == 0) return;
-    // What the whole reading replaces, counted as it reads.
-    Reader reader(piece, true, true);
-    std::string scratch;
-    while (!reader.AtEnd()) {
-        scratch.clear();
-        reader.ReadItem(scratch);
-    }
-    chunk.replaced = reader.Replaced();
+    return chunks;
 }
 
-void Index::Publish(uint64_t pieceStart, std::vector<Chunk>& chunks, uint64_t indexedTo)
+// Passes the state on from the first chunk, which starts at an item's
+// start, and finds where the piece ends: the start of the first item that
+// may run past the block, when more of the file follows. Drops the chunks
+// after it, and the item itself from the one it starts in. Returns the
+// piece's size, 0 when not one item is complete.
+size_t Index::Cut(std::string_view text, std::vector<Chunk>& chunks, bool moreFollows, bool surveying) const
+{
+    bool inQuotes = false;
+    for (Chunk& chunk : chunks) {
+        chunk.inQuotes = inQuotes;
+        inQuotes = chunk.Chosen().inQuotes;
+    }
+    if (!moreFollows) return text.size();
+    size_t kept = chunks.size() - 1;
+    size_t cut = chunks[kept].Chosen().open;
+    if (cut == NoPlace) {
+        // A quoted item that runs past the block began in a chunk before: the
+        // ones after it only lie inside it.
+        while (kept > 0 && chunks[kept].Chosen().open == NoPlace) --kept;
+        Chunk& holder = chunks[kept];
+        cut = holder.Chosen().open;
+        holder.Chosen().LastRun(holder.shared).DropLast();
+        chunks.resize(kept + 1);
+    }
+    Chunk& last = chunks.back();
+    if (surveying && cut != last.surveyedTo) {
+        const std::string_view bytes(text.data(), cut);
+        if (cut > last.surveyedTo)
+            last.evidence += Encoding::Survey(bytes.substr(last.surveyedTo));
+        else
+            last.evidence = Encoding::Survey(bytes.substr(last.begin));
+    }
+    last.end = cut;
+    return cut;
+}
+
+// What the whole reading of the file replaces in a chunk: every byte of its
+// items that starts no valid sequence, which is every such byte of the chunk
+// (surveyed already) but those it skips, after the closing quote of a quoted
+// item up to the comma or line end. Each part reads alone as within the
+// whole, since all of them are cut at ASCII bytes (quotes, commas, line
+// ends), which no sequence runs across.
+uint64_t Index::CountReplaced(std::string_view text, const Chunk& chunk)
+{
+    const char* data = text.data();
+    const size_t end = chunk.end;
+    uint64_t skipped = 0;
+    // Steps past what follows a closing quote at close, counting it.
+    const auto pastClose = [&](size_t close) {
+        const size_t stop = FindItemEnd(data, close + 1, end);
+        if (stop > close + 1) skipped += Encoding::Survey(text.substr(close + 1, stop - close - 1)).invalidBytes;
+        return SkipItemEnd(data, stop, end);
+    };
+    size_t pos = chunk.begin;
+    if (chunk.inQuotes) {
+        const size_t close = FindByte(data, pos, end, '"');
+        pos = close >= end ? end : pastClose(close);
+    }
+    while (pos < end) {
+        while (pos < end && data[pos] == ' ') ++pos;
+        if (pos < end && data[pos] == '"') {
+            const size_t close = FindByte(data, pos + 1, end, '"');
+            if (close >= end) break;
+            pos = pastClose(close);
+        } else {
+            pos = SkipItemEnd(data, FindItemEnd(data, pos, end), end);
+        }
+    }
+    return chunk.evidence.invalidBytes - skipped;
+}
+
+// Counts what a chunk replaces when it holds bytes that are not UTF-8, on
+// all threads: a file that may yet be UTF-8 and has some.
+void Index::CountAllReplaced(Workers& workers, std::string_view text, std::vector<Chunk>& chunks, bool surveying) const
+{
+    if (!surveying) return;
+    std::vector<Chunk*> counted;
+    for (Chunk& c : chunks)
+        if (c.evidence.invalidBytes > 0) counted.push_back(&c);
+    if (counted.empty()) return;
+    workers.Run(counted.size(), [&](size_t i) { counted[i]->replaced = CountReplaced(text, *counted[i]); });
+}
+
+void Index::AppendRun(const ItemRun& run, uint64_t pieceStart, uint64_t& first)
+{
+    if (run.items == 0) return;
+    segments_.push_back({pieceStart + run.begin, first, entries_.size()});
+    AppendEntries(run.entries);
+    first += run.items;
+}
+
+void Index::Publish(uint64_t pieceStart, const std::vector<Chunk>& chunks, uint64_t indexedTo)
 {
     Encoding::Evidence evidence;
-    size_t items = 0;
     for (const Chunk& c : chunks) {
         evidence += c.evidence;
         replacedSoFar_ += c.replaced;
     }
+    size_t items = 0;
     {
         const std::lock_guard<std::mutex> hold(lock_);
-        uint64_t first = count_.load(std::memory_order_relaxed);
+        const uint64_t start = count_.load(std::memory_order_relaxed);
+        uint64_t first = start;
         for (const Chunk& c : chunks) {
-            if (c.items == 0) continue;
-            segments_.push_back({pieceStart + c.begin, first, entries_.size()});
-            AppendEntries(c.entries);
-            first += c.items;
-            items += c.items;
+            AppendRun(c.Chosen().own, pieceStart, first);
+            if (c.Chosen().joined) AppendRun(c.shared, pieceStart, first);
         }
+        items = static_cast<size_t>(first - start);
     }
     evidence_ += evidence;
     DecideKind();
@@ -268,8 +480,8 @@ void Index::IndexAll()
     Workers workers(ThreadsFor(options_), options_.prepareThread);
     const size_t longest = options_.longestItem ? options_.longestItem : DefaultLongestItem;
     size_t blockBytes = options_.blockBytes ? options_.blockBytes : FirstBlock;
-    // Two buffers: while the threads walk the items of one block, the next
-    // is read into the other.
+    // Two buffers: while the threads walk the items of one block, the bytes
+    // after it are read into the other.
     std::vector<char> buffers[2];
     size_t current = 0;
     // Room for the index as the sparsest files need it, so that it grows in
@@ -278,17 +490,20 @@ void Index::IndexAll()
         const std::lock_guard<std::mutex> hold(lock_);
         entries_.reserve(static_cast<size_t>(std::min<uint64_t>(size_ / EntryGap + 16, uint64_t{1} << 28)));
     }
-    uint64_t pos = 0;
-    size_t have = 0;
-    bool haveRead = false; // buffers[current] holds the block at pos
+    uint64_t pos = 0;     // the file offset of the block
+    size_t blockAt = 0;   // where in buffers[current] it starts...
+    size_t have = 0;      // ...and how much of it is there
     while (pos < size_) {
         if (cancel_.load(std::memory_order_acquire)) return;
         std::vector<char>& buffer = buffers[current];
         const size_t want = static_cast<size_t>(std::min<uint64_t>(blockBytes, size_ - pos));
-        if (!haveRead || have < want) have = ReadBlock(pos, buffer, want);
-        haveRead = false;
+        if (have < want) {
+            if (buffer.size() < blockAt + want) buffer.resize(blockAt + want);
+            ReadInto(pos + have, buffer.data() + blockAt + have, want - have);
+            have = want;
+        }
         const bool atEnd = pos + have == size_;
-        std::string_view text(buffer.data(), have);
+        std::string_view text(buffer.data() + blockAt, have);
         uint64_t start = pos;
         if (pos == 0) {
             if (!atEnd && have < 3) {
@@ -301,66 +516,53 @@ void Index::IndexAll()
                 start = 3;
             }
         }
-        // A quoted item may hold commas and line ends: only a walk from the
-        // block's start knows where items begin, and it finds where the
-        // complete ones end on the way.
-        const bool quoted = HasQuote(text);
-        Chunk walked;
-        const size_t cut = quoted ? WalkQuoted(text, atEnd, walked)
-                                  : atEnd ? text.size() : PlainItemsEnd(text.data(), text.size());
-        if (cut == 0 && atEnd) break; // a byte order mark and nothing else
+        if (text.empty()) break; // a byte order mark and nothing else
+        std::vector<Chunk> chunks = ChunksOf(text, workers.Count());
+        // A Windows-1251 file is known as one long before its end: once no
+        // bytes left (this block's among them) could change that, its
+        // encoding is no longer surveyed, as the whole reading does.
+        const bool surveying = !(Encoding::Decide(evidence_) == Encoding::Kind::Windows1251 &&
+                                 Encoding::DecidedWhatever(evidence_, size_ - start));
+        if (!options_.blockBytes && blockBytes < DefaultBlock) blockBytes = std::min(2 * blockBytes, DefaultBlock);
+        // What follows the block is read meanwhile into the other buffer,
+        // behind room for the bytes of this block that the next one begins
+        // with: in parts, on every thread, since one thread copying from the
+        // page cache alone would take about as long as the walk on all.
+        std::vector<char>& other = buffers[1 - current];
+        const uint64_t after = pos + have;
+        const size_t ahead = static_cast<size_t>(std::min<uint64_t>(blockBytes, size_ - after));
+        if (other.size() < CarryRoom + ahead) other.resize(CarryRoom + ahead);
+        const size_t partBytes = std::max(ahead / workers.Count() + 1, SmallestReadPart);
+        const size_t parts = (ahead + partBytes - 1) / partBytes;
+        workers.Run(parts + chunks.size(), [&](size_t i) {
+            if (i < parts) {
+                const size_t from = i * partBytes;
+                ReadInto(after + from, other.data() + CarryRoom + from, std::min(partBytes, ahead - from));
+            } else {
+                WalkChunk(text, chunks[i - parts], i == parts, !atEnd, surveying);
+            }
+        });
+        const size_t cut = Cut(text, chunks, !atEnd, surveying);
         if (cut == 0) {
             // One item longer than the block: read on in a larger one.
             if (blockBytes >= longest) throw std::length_error("an item of the row file is too long");
             blockBytes = std::min(2 * blockBytes, longest);
             continue;
         }
-        const std::string_view piece = text.substr(0, cut);
-        std::vector<Chunk> chunks;
-        if (quoted) {
-            walked.end = cut;
-            chunks.push_back(std::move(walked));
+        CountAllReplaced(workers, text, chunks, surveying);
+        Publish(start, chunks, start + cut);
+        // The next block: this one's bytes after the cut, then those read ahead.
+        const std::string_view carried = text.substr(cut);
+        if (carried.size() <= CarryRoom) {
+            blockAt = CarryRoom - carried.size();
         } else {
-            const size_t chunkBytes = options_.chunkBytes
-                                          ? options_.chunkBytes
-                                          : std::max(piece.size() / (workers.Count() * ChunksPerThread) + 1, SmallestChunk);
-            for (size_t begin = 0; begin < cut;) {
-                size_t end = cut;
-                if (cut - begin > chunkBytes)
-                    end = SkipItemEnd(piece.data(), FindItemEnd(piece.data(), begin + chunkBytes - 1, cut), cut);
-                chunks.emplace_back();
-                chunks.back().begin = begin;
-                chunks.back().end = end;
-                begin = end;
-            }
+            other.resize(carried.size() + ahead);
+            std::memmove(other.data() + carried.size(), other.data() + CarryRoom, ahead);
+            blockAt = 0;
         }
-        // A Windows-1251 file is known as one long before its end: once no
-        // bytes left (this block's among them) could change that, its
-        // encoding is no longer surveyed, as the whole reading does.
-        const bool surveying = !(Encoding::Decide(evidence_) == Encoding::Kind::Windows1251 &&
-                                 Encoding::DecidedWhatever(evidence_, size_ - start));
-        const uint64_t next = start + cut;
-        if (!options_.blockBytes && blockBytes < DefaultBlock) blockBytes = std::min(2 * blockBytes, DefaultBlock);
-        std::exception_ptr readFailure;
-        const auto readNext = [&]() noexcept {
-            try {
-                if (next >= size_) return;
-                const size_t nextWant = static_cast<size_t>(std::min<uint64_t>(blockBytes, size_ - next));
-                have = ReadBlock(next, buffers[1 - current], nextWant);
-                haveRead = true;
-            } catch (...) {
-                readFailure = std::current_exception();
-            }
-        };
-        if (quoted) {
-            SurveyWalked(workers, piece, chunks.front(), surveying, readNext);
-        } else {
-            workers.Run(
-                chunks.size(), [&](size_t i) { WalkChunk(piece, chunks[i], surveying); }, readNext);
-        }
-        if (readFailure) std::rethrow_exception(readFailure);
-        Publish(start, chunks, next);
-        pos = next;
+        std::memcpy(other.data() + blockAt, carried.data(), carried.size());
+        have = carried.size() + ahead;
+        pos = start + cut;
         current = 1 - current;
     }
     DecideKind();

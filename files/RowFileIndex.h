@@ -120,18 +120,24 @@ private:
         uint32_t item = 0;   // counted from the segment's first item
         uint32_t offset = 0; // from the segment's begin
     };
+    struct ItemRun;
+    class Walker;
+    struct Reading;
     struct Chunk;
 
     void IndexAll();
+    void ReadInto(uint64_t at, char* into, size_t want) const;
     size_t ReadBlock(uint64_t at, std::vector<char>& buffer, size_t want) const;
     void CheckUnchanged() const;
-    void WalkChunk(std::string_view piece, Chunk& chunk, bool surveying) const;
-    size_t WalkQuoted(std::string_view text, bool atEnd, Chunk& chunk) const;
-    void SurveyWalked(Workers& workers, std::string_view piece, Chunk& chunk, bool surveying,
-                      const std::function<void()>& lead) const;
+    std::vector<Chunk> ChunksOf(std::string_view text, unsigned threads) const;
+    void WalkChunk(std::string_view text, Chunk& chunk, bool first, bool moreFollows, bool surveying) const;
+    size_t Cut(std::string_view text, std::vector<Chunk>& chunks, bool moreFollows, bool surveying) const;
+    static uint64_t CountReplaced(std::string_view text, const Chunk& chunk);
+    void CountAllReplaced(Workers& workers, std::string_view text, std::vector<Chunk>& chunks, bool surveying) const;
     void DecideKind();
+    void AppendRun(const ItemRun& run, uint64_t pieceStart, uint64_t& first);
     void AppendEntries(const std::vector<Entry>& entries);
-    void Publish(uint64_t pieceStart, std::vector<Chunk>& chunks, uint64_t indexedTo);
+    void Publish(uint64_t pieceStart, const std::vector<Chunk>& chunks, uint64_t indexedTo);
 
     const ReadAt source_;
     const uint64_t size_;

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,62 @@ TEST(Encoding, CountsAddUpOverPieces)
     EXPECT_EQ(parts.usualCharacters, whole.usualCharacters);
     EXPECT_EQ(parts.tellingSequences, whole.tellingSequences);
     EXPECT_EQ(parts.invalidBytes, whole.invalidBytes);
+}
+
+// Long texts are surveyed sixteen bytes at a time, short ones sequence by
+// sequence. Cut where the one-by-one reading steps (so no sequence is split)
+// into pieces too short for the wide check, a text must count the same: on
+// texts mixing ASCII, Russian letters, other two-, three- and four-byte
+// forms, the limits of each form, stray and cut sequences, surveyed from
+// several starts so that every byte lands in every lane.
+Encoding::Evidence SurveyedInShortPieces(std::string_view text)
+{
+    Encoding::Evidence sum;
+    size_t pieceStart = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t next = at + Utf8::DecodeFirst(text.substr(at)).length;
+        if (next - pieceStart >= 16) {
+            sum += Encoding::Survey(text.substr(pieceStart, at - pieceStart));
+            pieceStart = at;
+        }
+        at = next;
+    }
+    sum += Encoding::Survey(text.substr(pieceStart));
+    return sum;
+}
+
+TEST(Encoding, WideSurveyCountsAsTheOneByOne)
+{
+    const std::vector<std::string> fragments = {
+        "plain ascii, words ", "\r\n", "Ёлка", "съешь", "Ы", "Р«", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
+        "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", "Ђ", "Ѝ", "Ґґ", "«»", "²", "é", "\xC5\xA8", "—", "€", "№", "…",
+        "\xE2\x84\xA2", "中文", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF",
+        "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+        "\xC0\xAF", "\xC1\xBF", "\xF5\x80", "\xFF", "\x80", "\xBF\xBF", "\xD0", "\xE2\x82", "\xF0\x9F\x98",
+        "\xD0\xD0\xB0", "\xE2\x28\xA1", "\xC2\xB2\xB2"};
+    std::mt19937 random(2024);
+    for (int text = 0; text < 400; ++text) {
+        std::string bytes;
+        const size_t pieces = std::uniform_int_distribution<size_t>(1, 60)(random);
+        // Some texts nearly all Russian, some nearly all ASCII, some of anything.
+        const int flavour = text % 3;
+        for (size_t i = 0; i < pieces; ++i) {
+            const size_t pick = std::uniform_int_distribution<size_t>(0, fragments.size() - 1)(random);
+            if (flavour == 0 && pick > 7) bytes += fragments[6];
+            else if (flavour == 1 && pick > 3) bytes += fragments[0].substr(0, pick % 16);
+            else bytes += fragments[pick];
+        }
+        for (size_t from = 0; from < std::min<size_t>(bytes.size(), 5); ++from) {
+            SCOPED_TRACE(::testing::Message() << "text " << text << " from " << from);
+            const std::string_view part = std::string_view(bytes).substr(from);
+            const Encoding::Evidence wide = Encoding::Survey(part);
+            const Encoding::Evidence oneByOne = SurveyedInShortPieces(part);
+            ASSERT_EQ(wide.validSequences, oneByOne.validSequences);
+            ASSERT_EQ(wide.usualCharacters, oneByOne.usualCharacters);
+            ASSERT_EQ(wide.tellingSequences, oneByOne.tellingSequences);
+            ASSERT_EQ(wide.invalidBytes, oneByOne.invalidBytes);
+        }
+    }
 }
 
 // Leads that can never start a valid sequence: C0 and C1 give only overlong

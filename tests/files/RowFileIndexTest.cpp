@@ -14,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <tuple>
 
 using namespace colorlist;
 using RowFile::Index;
@@ -153,10 +154,101 @@ TEST(RowFileIndex, GivesTheRowsOfTheWholeReadingOnLargeFiles)
     EXPECT_LE(index.IndexBytes(), commas.size() / 100);
 }
 
-// A source that holds back everything past its first block until let go.
+// Larger files, read in many chunks to a block and many blocks, where the
+// paths that only long files take are met: quoted items with commas and line
+// ends across chunk and block boundaries, a quote that flips what is quoted
+// for a long way, UTF-8 sequences of every length cut at chunk boundaries,
+// stray bytes inside quoted items, a file that is UTF-8 until it ends in
+// Windows-1251, and BOMs.
+std::string QuotedUtf8Lines(std::mt19937& random, size_t length, bool strays)
+{
+    static const char* const words[] = {"row", "Строка", "ёлка", "—", "€", "\xf0\x9f\x98\x80", "12345", "x y",
+                                        "КОЛОНКА_4", "\x1b", "«Ы»"};
+    std::uniform_int_distribution<size_t> pick(0, std::size(words) - 1);
+    std::string text;
+    while (text.size() < length) {
+        const auto kind = random() % 8;
+        std::string item;
+        for (auto n = 1 + random() % 6; n-- > 0;) item += words[pick(random)];
+        if (strays && random() % 30 == 0) item += "\xff";
+        if (kind == 0) item = "\"" + item + ",\r\n" + item + "\n\r" + item + "\"";
+        else if (kind == 1) item = "  \"" + item + "\"  " + item + ", " + item; // skipped after the quote
+        text += item;
+        text += kind == 2 ? "\r\n" : kind == 3 ? "\r" : kind == 4 ? "," : "\n";
+    }
+    return text;
+}
+
+std::string Repeated(const std::string& text, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+std::vector<RowFile::IndexOptions> LargeCuts()
+{
+    std::vector<RowFile::IndexOptions> cuts;
+    for (const auto& [block, chunk, threads] : {std::tuple{size_t{7919}, size_t{1000}, 4u},
+                                                std::tuple{size_t{64} << 10, size_t{4093}, 3u},
+                                                std::tuple{size_t{0}, size_t{0}, 4u}}) {
+        RowFile::IndexOptions o;
+        o.blockBytes = block;
+        o.chunkBytes = chunk;
+        o.threads = threads;
+        cuts.push_back(o);
+    }
+    return cuts;
+}
+
+TEST(RowFileIndex, GivesTheRowsOfTheWholeReadingAcrossChunksAndBlocks)
+{
+    std::mt19937 random(64);
+    const std::string bom = "\xef\xbb\xbf";
+    const std::string lines = QuotedUtf8Lines(random, 300'000, false);
+    const std::string strayed = QuotedUtf8Lines(random, 300'000, true);
+    // An item opened by a lone quote deep in the file runs for 100 KB: every
+    // chunk in it starts inside quotes, and after it as before. Another
+    // never closes.
+    const std::string head = QuotedUtf8Lines(random, 150'000, false);
+    std::string unquoted = QuotedUtf8Lines(random, 100'000, false);
+    std::erase(unquoted, '"');
+    const std::string flipped = head + "\"" + unquoted + "\"\n" + lines;
+    const std::string unclosed = head + "  \"" + unquoted;
+    std::string windows1251Late = lines;
+    while (windows1251Late.size() < 400'000) windows1251Late += "\xcf\xf0\xe8\xe2\xe5\xf2,\xc0\xc1\r\n";
+    using Encoding::Kind;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Kind kind;         // what the whole reading decides, so that each
+        bool replacing;    // file takes the path it is here for
+    } files[] = {
+        {"quoted UTF-8 lines", lines, Kind::Utf8, false},
+        {"with a BOM", bom + lines, Kind::Utf8, false},
+        {"with stray bytes", strayed, Kind::Utf8, true},
+        {"with stray bytes and a BOM", bom + strayed, Kind::Utf8, true},
+        {"a quote flips deep in the file", flipped, Kind::Utf8, false},
+        {"an unclosed quote deep in the file", unclosed, Kind::Utf8, false},
+        {"UTF-8 until it ends in Windows-1251", windows1251Late, Kind::Windows1251, false},
+        {"quoted line ends, the two readings never meet", Repeated("\"\n\"\n", 30'000), Kind::Windows1251, false},
+    };
+    for (const auto& file : files) {
+        std::vector<std::string> rows;
+        const RowFile::Result parsed = RowFile::Parse(file.bytes, rows);
+        ASSERT_EQ(parsed.encoding, file.kind) << file.name;
+        ASSERT_EQ(parsed.replacedBytes > 0, file.replacing) << file.name;
+        for (const auto& cut : LargeCuts()) ExpectAsParsed(file.bytes, cut, file.name);
+    }
+}
+
+// A source that holds back every read from past its first bytes until let go.
 class HeldSource {
 public:
     explicit HeldSource(std::string bytes, size_t free) : bytes_(std::move(bytes)), free_(free) {}
+    HeldSource(const HeldSource&) = delete;
+    HeldSource& operator=(const HeldSource&) = delete;
+    ~HeldSource() { Release(); }
 
     RowFile::ReadAt Reader()
     {
@@ -189,6 +281,17 @@ private:
     bool released_ = false;
 };
 
+// Lets the source go when the test ends, before the index waits for its
+// thread: a failed check must not leave that thread held forever.
+struct ReleasedAtEnd {
+    HeldSource& source;
+    ~ReleasedAtEnd() { source.Release(); }
+};
+
+// The index reads the bytes after a block while it walks that block: held
+// past two blocks, it shows the first and waits in the second.
+constexpr size_t HeldBlock = 64 << 10;
+
 std::string NumberedLines(size_t count)
 {
     std::string text;
@@ -205,10 +308,11 @@ bool WaitFor(const Ready& ready)
 
 TEST(RowFileIndex, RowsAreReadableWhileTheRestIsIndexed)
 {
-    HeldSource source(NumberedLines(200'000), 64 << 10);
+    HeldSource source(NumberedLines(200'000), 2 * HeldBlock);
     RowFile::IndexOptions options;
-    options.blockBytes = 64 << 10;
+    options.blockBytes = HeldBlock;
     Index index(source.Reader(), source.Bytes().size(), {}, options);
+    const ReleasedAtEnd release{source};
     index.Start();
     ASSERT_TRUE(WaitFor([&] { return index.Count() > 0; }));
     EXPECT_EQ(index.Status(), Index::State::Indexing);
@@ -229,10 +333,11 @@ TEST(RowFileIndex, RowsAreReadableWhileTheRestIsIndexed)
 
 TEST(RowFileIndex, CancelStopsTheIndexingAndKeepsWhatWasFound)
 {
-    HeldSource source(NumberedLines(100'000), 64 << 10);
+    HeldSource source(NumberedLines(100'000), 2 * HeldBlock);
     RowFile::IndexOptions options;
-    options.blockBytes = 64 << 10;
+    options.blockBytes = HeldBlock;
     Index index(source.Reader(), source.Bytes().size(), {}, options);
+    const ReleasedAtEnd release{source};
     index.Start();
     ASSERT_TRUE(WaitFor([&] { return index.Count() > 0; }));
     index.Cancel();
