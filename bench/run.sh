@@ -24,6 +24,8 @@
 # bench_big_rowfile_list, run in rounds by bench/bigrowfile_rounds.py over a
 # file of BENCH_BIG_GB gigabytes (10) kept in the cache folder; it needs that
 # much free space there. BENCH_BIG_GB=0 leaves them out ("not measured").
+# Beside it, a UTF-8 file and one with quoted items of BENCH_KIND_GB
+# gigabytes each (3) are indexed against the same floor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build-bench}
@@ -74,7 +76,8 @@ big_gb=${BENCH_BIG_GB:-10}
 if [ -x "$build/bench/bench_big_rowfile" ] && [ -x "$build/bench/bench_big_rowfile_list" ] && [ "$big_gb" != 0 ]; then
   echo "== ${big_gb} GB row file ($reps rounds)" >&2
   "${pin[@]}" python3 bench/bigrowfile_rounds.py "$build" "$(dirname "$rowfile")/big-rowfile-${big_gb}g.txt" \
-    --gigabytes "$big_gb" --rounds "$reps" > "$out/bigrowfile_rounds.json"
+    --gigabytes "$big_gb" --rounds "$reps" --kinds utf8 quoted --kind-gigabytes "${BENCH_KIND_GB:-3}" \
+    > "$out/bigrowfile_rounds.json"
   big=(--bigrowfile "$out/bigrowfile_rounds.json")
 fi
 

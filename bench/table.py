@@ -158,6 +158,8 @@ BIG_ROW_FILE = (
     ("10 GB row file: redraw vs the same at 302 rows", "redraw_over_302", 1.1, "x"),
     ("10 GB row file: hover vs the same at 302 rows", "hover_over_302", 1.1, "x"),
     ("10 GB row file: Down vs the same at 302 rows", "down_over_302", 1.1, "x"),
+    ("UTF-8 row file: whole index vs the streaming floor over the file", "utf8_index_over_stream", 1.5, "x"),
+    ("Quoted-items row file: whole index vs the streaming floor over the file", "quoted_index_over_stream", 1.5, "x"),
 )
 
 
