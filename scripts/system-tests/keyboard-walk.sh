@@ -49,6 +49,16 @@ window_shows() { # name-pattern
   done
   return 1
 }
+# Keys go to the window with the input focus: one just shown may not have it
+# yet when the machine is busy, and its keys would reach the window below.
+window_focused() { # name-pattern
+  local i
+  for i in $(seq 1 50); do
+    xdotool getwindowfocus getwindowname 2>/dev/null | grep -Eq "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
 window_goes() { # name-pattern
   local i
   for i in $(seq 1 50); do
@@ -61,10 +71,12 @@ window_goes() { # name-pattern
 # The style dialog, by keyboard alone.
 xdotool key ctrl+n
 window_shows '^Новый стиль$' || fail "Ctrl+N opened no style dialog"
+window_focused '^Новый стиль$' || fail "the style dialog did not take the keyboard"
 xdotool key alt+Cyrillic_ve Down Tab Down
 sleep 0.3
 xdotool key alt+Cyrillic_tse
 window_shows 'цвет|Цвет|Select Colo' || fail "Alt+Ц opened no colour dialog"
+window_focused 'цвет|Цвет|Select Colo' || fail "the colour dialog did not take the keyboard"
 sleep 0.3
 xdotool key alt+h ctrl+a
 xdotool type --delay 30 '#c06020'
