@@ -429,11 +429,11 @@ void PictureBox::PrintTabbed(std::string_view text, QPainter* painter)
                 // (italics, accents).
                 const int left = FloorPixel(x) - h;
                 const QRect area(left, top, CeilPixel(x + piece.advance) + 2 * h - left, 3 * h);
-                recording_->Text(segment.piece, origin, area, color.rgba(), &face, face.plain, clip_);
+                recording_->Text(segment.piece, origin, area, color, &face, face.plain, clip_);
             }
             if (underline_)
                 if (const QRect box = face.UnderlineBox(x, piece.advance, baseline); !box.isEmpty())
-                    recording_->Fill(box, color.rgba(), clip_);
+                    recording_->Fill(box, color, clip_);
         }
         x += piece.advance;
     }
@@ -460,9 +460,9 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, KXGRID::Color colo
     const int px1 = PixelX(x1), py1 = PixelY(y1), px2 = PixelX(x2), py2 = PixelY(y2);
     if (Recording()) {
         if (px1 == px2 || py1 == py2)
-            recording_->Fill(BoxBetween(px1, py1, px2, py2), ToQColor(color).rgba(), clip_);
+            recording_->Fill(BoxBetween(px1, py1, px2, py2), ToQColor(color), clip_);
         else
-            recording_->Line(QLine(px1, py1, px2, py2), ToQColor(color).rgba(), clip_);
+            recording_->Line(QLine(px1, py1, px2, py2), ToQColor(color), clip_);
         Drawn(BoxBetween(px1, py1, px2, py2));
         return;
     }
@@ -484,7 +484,7 @@ void PictureBox::FilledBox(float x1, float y1, float x2, float y2, KXGRID::Color
 {
     const QRect box = BoxBetween(PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2));
     if (Recording())
-        recording_->Fill(box, ToQColor(color).rgba(), clip_);
+        recording_->Fill(box, ToQColor(color), clip_);
     else
         TargetPainter().fillRect(box, ToQColor(color));
     Drawn(box);
@@ -496,7 +496,7 @@ void PictureBox::Cls()
     y_ = 0;
     if (!clip_.isNull()) {
         if (Recording())
-            recording_->FillClip(clip_, ToQColor(backColor_).rgba());
+            recording_->FillClip(clip_, ToQColor(backColor_));
         else
             TargetPainter().fillRect(clip_, ToQColor(backColor_));
         Drawn(clip_);
@@ -765,7 +765,7 @@ QImage& PictureBox::Target()
 void PictureBox::Drawn(const QRect& drawnRect)
 {
     // Within the widget, so that a whole-widget paint covers every later one.
-    const QRect logicalRect = (clip_.isNull() ? drawnRect : drawnRect & clip_) & rect();
+    const QRect logicalRect = Intersection(clip_.isNull() ? drawnRect : Intersection(drawnRect, clip_), rect());
     if (logicalRect.isEmpty())
         return;
     if (!autoRedraw_)

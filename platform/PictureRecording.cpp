@@ -26,18 +26,13 @@ void PictureRecording::Stop()
     fontKey_ = nullptr;
 }
 
-QRect PictureRecording::Within(const QRect& area, const QRect& clip)
+void PictureRecording::Fill(const QRect& rect, const QColor& color, const QRect& clip)
 {
-    return clip.isNull() ? area : area & clip;
-}
-
-void PictureRecording::Fill(const QRect& rect, QRgb color, const QRect& clip)
-{
-    Call call{Kind::Fill, QColor::fromRgb(color), -1, clip, Within(rect, clip), rect, {}, {}, {}};
+    Call call{Kind::Fill, color, -1, clip, Within(rect, clip), rect, {}, {}, {}};
     calls_.push_back(std::move(call));
 }
 
-void PictureRecording::FillClip(const QRect& clip, QRgb color)
+void PictureRecording::FillClip(const QRect& clip, const QColor& color)
 {
     Forget(clip);
     Fill(clip, color, clip);
@@ -49,21 +44,21 @@ void PictureRecording::Forget(const QRect& covered)
     std::erase_if(calls_, [&covered](const Call& call) { return covered.contains(call.area); });
 }
 
-void PictureRecording::Line(const QLine& line, QRgb color, const QRect& clip)
+void PictureRecording::Line(const QLine& line, const QColor& color, const QRect& clip)
 {
     const QRect area = QRect(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1);
-    Call call{Kind::Line, QColor::fromRgb(color), -1, clip, Within(area, clip), {}, line, {}, {}};
+    Call call{Kind::Line, color, -1, clip, Within(area, clip), {}, line, {}, {}};
     calls_.push_back(std::move(call));
 }
 
 void PictureRecording::Text(std::shared_ptr<const Piece> piece, const QPointF& origin, const QRect& area,
-                            QRgb color, const void* fontKey, const QFont& font, const QRect& clip)
+                            const QColor& color, const void* fontKey, const QFont& font, const QRect& clip)
 {
     if (fontKey != fontKey_ || fonts_.empty()) {
         fonts_.push_back(font);
         fontKey_ = fontKey;
     }
-    Call call{Kind::Text, QColor::fromRgb(color), int(fonts_.size()) - 1, clip, Within(area, clip), {}, {}, origin, std::move(piece)};
+    Call call{Kind::Text, color, int(fonts_.size()) - 1, clip, Within(area, clip), {}, {}, origin, std::move(piece)};
     calls_.push_back(std::move(call));
 }
 
@@ -73,7 +68,7 @@ std::vector<QRect> PictureRecording::ThinFills(int thinPixels, const QRect& boun
     for (const Call& call : calls_)
         if (call.kind == Kind::Fill && call.clip.isNull() && call.color.alpha() == 255
             && (call.rect.width() <= thinPixels || call.rect.height() <= thinPixels))
-            thin.push_back(call.rect & bounds);
+            thin.push_back(Intersection(call.rect, bounds));
     std::sort(thin.begin(), thin.end(), ThinBefore);
     return thin;
 }

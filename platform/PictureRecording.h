@@ -21,6 +21,18 @@ class QPainter;
 
 namespace colorlist {
 
+// QRect's own & is a library call; this one comes with every drawing call.
+inline QRect Intersection(const QRect& a, const QRect& b)
+{
+    const int left = a.left() > b.left() ? a.left() : b.left();
+    const int top = a.top() > b.top() ? a.top() : b.top();
+    const int right = a.right() < b.right() ? a.right() : b.right();
+    const int bottom = a.bottom() < b.bottom() ? a.bottom() : b.bottom();
+    if (left > right || top > bottom || a.isEmpty() || b.isEmpty())
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 class PictureRecording {
 public:
     // A shaped text: drawn at the origin of its line, in the painter's pen
@@ -43,15 +55,15 @@ public:
 
     // clip: the rows drawing is limited to, null for none. area: the pixels
     // the call may touch at most, before the clip.
-    void Fill(const QRect& rect, QRgb color, const QRect& clip);
+    void Fill(const QRect& rect, const QColor& color, const QRect& clip);
     // A fill of the clip itself (a clear within clipped rows): every call it
     // covers whole is forgotten, so that a highlight moving over a list does
     // not pile up calls.
-    void FillClip(const QRect& clip, QRgb color);
-    void Line(const QLine& line, QRgb color, const QRect& clip);
+    void FillClip(const QRect& clip, const QColor& color);
+    void Line(const QLine& line, const QColor& color, const QRect& clip);
     // fontKey: who owns the font (the same key, the same font), so that a
     // font is kept once for the many texts printed in it.
-    void Text(std::shared_ptr<const Piece> piece, const QPointF& origin, const QRect& area, QRgb color,
+    void Text(std::shared_ptr<const Piece> piece, const QPointF& origin, const QRect& area, const QColor& color,
               const void* fontKey, const QFont& font, const QRect& clip);
     // The next text's font is kept anew, whatever its key: a key may come
     // back for another font.
@@ -88,7 +100,10 @@ private:
         QPointF origin; // Text
         std::shared_ptr<const Piece> piece;
     };
-    static QRect Within(const QRect& area, const QRect& clip);
+    static QRect Within(const QRect& area, const QRect& clip)
+    {
+        return clip.isNull() ? area : Intersection(area, clip);
+    }
     void Forget(const QRect& covered);
 
     bool active_ = false;
