@@ -13,6 +13,7 @@
 #
 # BENCH_BUILD_DIR  build folder (default build-bench)
 # BENCH_REPS       rounds (default 5)
+# BENCH_LIST_REPS  rounds of the drawing figures (default three times that)
 # BENCH_CPUS       the cores to pin to, as taskset takes them (default: the
 #                  first 4 this shell may use); the two-core figures use the
 #                  first two of them
@@ -30,6 +31,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build-bench}
 reps=${BENCH_REPS:-5}
+# The drawing figures are a fraction of a millisecond each and move with
+# every other process on the machine: three times the rounds (a round of
+# them takes seconds) give a median that one noisy round cannot tip.
+list_reps=${BENCH_LIST_REPS:-$((reps * 3))}
 out=${BENCH_OUT:-$(mktemp -d)}
 cpus=${BENCH_CPUS:-$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:4])))')}
 two=$(python3 -c 'import sys; from itertools import chain
@@ -55,10 +60,10 @@ rowfile=$("$build/bench/bench_make_rowfile" 1000000)
 
 echo "== list: the floor draws the list's pixels" >&2
 QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= "$build/bench/bench_list" --check_floor >&2
-echo "== list: redraw against the floors, QListView and QTableView; mixed fonts, scale, keys, jumps ($reps rounds)" >&2
-"${pin[@]}" python3 bench/list_rounds.py "$build" --rounds "$reps" > "$out/list_rounds.json"
-echo "== list: on screen under xcb (a private Xvfb), against QListView ($reps rounds)" >&2
-"${pin[@]}" python3 bench/list_rounds.py "$build" --rounds "$reps" --platform xcb \
+echo "== list: redraw against the floors, QListView and QTableView; mixed fonts, scale, keys, jumps ($list_reps rounds)" >&2
+"${pin[@]}" python3 bench/list_rounds.py "$build" --rounds "$list_reps" > "$out/list_rounds.json"
+echo "== list: on screen under xcb (a private Xvfb), against QListView ($list_reps rounds)" >&2
+"${pin[@]}" python3 bench/list_rounds.py "$build" --rounds "$list_reps" --platform xcb \
   --filter '^redraw/(colorlist_screen|qlistview_screen)/' > "$out/xcb_rounds.json"
 echo "== row file: in rounds, each loader and floor once per round (also on cores $two)" >&2
 "${pin[@]}" python3 bench/rowfile_rounds.py "$build" "$rowfile" --rounds "$reps" --two-cores "$two" \
@@ -82,7 +87,7 @@ if [ -x "$build/bench/bench_big_rowfile" ] && [ -x "$build/bench/bench_big_rowfi
 fi
 
 echo "date: $(date -u +%Y-%m-%dT%H:%MZ)  cores: $cpus (taskset; two-core figures: $two; the machine has $(nproc))" \
-  " rounds: $reps  load average before: $load_before  after: $(load)  results: $out"
+  " rounds: $reps (drawing figures: $list_reps)  load average before: $load_before  after: $(load)  results: $out"
 python3 bench/table.py --list-rounds "$out/list_rounds.json" --xcb-rounds "$out/xcb_rounds.json" \
   --rowfile-rounds "$out/rowfile_rounds.json" --firstframe-rounds "$out/firstframe_rounds.json" \
   --gbench "$out/rowfile_parse_only.json" "${big[@]}"
