@@ -10,17 +10,20 @@ namespace colorlist {
 
 void PictureRecording::Begin(QRgb background)
 {
+    ForgetAll();
     active_ = true;
     background_ = background;
-    // The capacity stays: the next page records as many calls again.
-    calls_.clear();
-    fonts_.clear();
-    fontKey_ = nullptr;
 }
 
 void PictureRecording::Stop()
 {
+    ForgetAll();
     active_ = false;
+}
+
+void PictureRecording::ForgetAll()
+{
+    // The capacity stays: the next page records as many calls again.
     calls_.clear();
     fonts_.clear();
     fontKey_ = nullptr;

@@ -105,6 +105,7 @@ private:
         return clip.isNull() ? area : Intersection(area, clip);
     }
     void Forget(const QRect& covered);
+    void ForgetAll();
 
     bool active_ = false;
     QRgb background_ = 0;
